@@ -1,0 +1,68 @@
+#include "engine/core/diagnostics/api_trace_logger.h"
+
+#include <cinttypes>
+
+#include "engine/core/os/arithmetic.h"
+#include "engine/core/os/bounded_list.h"
+
+namespace tavo {
+
+void ApiTraceLogger::TraceHalftoneCallback(const DataOutArgs& args) const {
+  if (IsLogEnabled(kLogApi)) TraceCallback("HTO.log", "CallBack_Halftone\n", args);
+  if (IsLogEnabled(kLogInputImage)) DumpCallbackPlanes(args);
+}
+
+void ApiTraceLogger::TraceInkAmountCallback(const DataOutArgs& args) const {
+  if (!IsLogEnabled(kLogInkAmountCallback)) return;
+  TraceCallback("IKO.log", "CallBack_InkAmount\n", args);
+  DumpCallbackPlanes(args);
+}
+
+void ApiTraceLogger::TraceCallback(const char* logName, const char* header, const DataOutArgs& args) const {
+  const PathText path = log_.PathOf(logName);
+  LogFile log(path.data());
+  log.Put(header);
+  for (int32_t i = 0; i < CountOf(args.planes); ++i) {
+    log.Print("\t pp_data[%d] = %" PRIXPTR "\n", i, reinterpret_cast<uintptr_t>(args.planes[i]));
+  }
+  log.Print("\t ink_num = %d\n", CountOf(args.inks));
+  log.Put("\t p_ink_order = ");
+  for (const int32_t ink : args.inks) log.Print("%d ", ink);
+  log.Put("\n");
+  log.Print("\t p_data_rect = {left = %d, top = %d, right = %d, bottom = %d}\n", args.rect.left, args.rect.top,
+            args.rect.right, args.rect.bottom);
+  log.Print("\t bit_per_pixel = %d\n", args.bitsPerPixel);
+  log.Print("\t bytes_for_next_line = %d\n", args.bytesPerLine);
+  log.Print("\t layer_number = %d\n", args.layer);
+  log.Put("\n");
+}
+
+void ApiTraceLogger::DumpCallbackPlanes(const DataOutArgs& args) const {
+  const int32_t size = CheckedSize({int64_t{args.rect.bottom} - args.rect.top, args.bytesPerLine}).value_or(0);
+  for (int32_t ink = 0; ink < CountOf(args.planes); ++ink) {
+    const std::span<const uint8_t> plane = AsSpan(args.planes[ink], size);
+    if (!plane.empty()) DebugLog::AppendBytes(FormatHtoDumpName(args.layer, ink).data(), plane);
+  }
+}
+
+PathText ApiTraceLogger::FormatDumpName(int32_t image, int32_t channel) const {
+  return DumpName("IMG", 'i', image, channel);
+}
+
+PathText ApiTraceLogger::FormatHtoDumpName(int32_t layer, int32_t ink) const {
+  return DumpName("HTO", 'g', layer, ink);
+}
+
+// For example IMG_p2_r1_i0_c3.dat: page, repetition, image and channel.
+PathText ApiTraceLogger::DumpName(const char* kind, char letter, int32_t number, int32_t channel) const {
+  char repeatText[16] = "";
+  char channelText[16] = "";
+  if (repeatNumber_ > 0) OsFormat(repeatText, sizeof repeatText, "_r%d", repeatNumber_);
+  if (channel >= 0) OsFormat(channelText, sizeof channelText, "_c%d", channel);
+
+  PathText name;
+  OsFormat(name.data(), name.size(), "%s_p%d%s_%c%d%s.dat", kind, pageNumber_, repeatText, letter, number, channelText);
+  return log_.PathOf(name.data());
+}
+
+}  // namespace tavo

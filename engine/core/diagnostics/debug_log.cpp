@@ -1,0 +1,157 @@
+#include "engine/core/diagnostics/debug_log.h"
+
+#include <cstring>
+#include <optional>
+
+#include "engine/core/ini/ini_lookup.h"
+#include "engine/core/os/bounded_list.h"
+#include "engine/core/os/memory.h"
+#include "engine/core/os/text.h"
+
+namespace tavo {
+namespace {
+
+constexpr struct {
+  const char* key;
+  LogCategory category;
+} kSwitches[] = {
+    {"InputImage", kLogInputImage},
+    {"InternalAPI", kLogInternalApi},
+    {"InternalImage", kLogInternalImage},
+    {"InternalData", kLogInternalData},
+    {"CMC_C", kLogCmc},
+    {"ZU_API", kLogInkModuleApi},
+};
+
+// The directory without its final separator, when it exists.
+std::optional<PathText> ExistingDirectory(const char* directory) {
+  constexpr size_t kDriveRootLength = 3;  // "C:\" needs its separator
+  PathText text;
+  if (!OsStrCopy(text.data(), text.size(), directory)) return std::nullopt;
+  const size_t length = std::strlen(text.data());
+  if (length > kDriveRootLength && OsIsSeparator(text[length - 1])) text[length - 1] = '\0';
+  return OsIsDirectory(text.data()) ? std::optional(text) : std::nullopt;
+}
+
+}  // namespace
+
+bool DebugLog::SetLogDir(const char* directory) {
+  mask_ = 0;
+  enabled_ = false;
+  runPrefix_ = errorLogPath_ = {};
+
+  const auto existing = ExistingDirectory(directory);
+  if (!existing) return false;
+  logDir_ = *existing;
+  if (!ChooseRunNumber()) return false;
+
+  AddLevel(MarkerLevel());
+  enabled_ = true;
+  errorLogPath_ = PathOf("ErrStrInfo.log");
+  return true;
+}
+
+// Takes the first number of this hour that has no API trace yet.
+bool DebugLog::ChooseRunNumber() {
+  constexpr int32_t kRunNumberLimit = 99999;
+  const std::tm now = platform::LocalTime();
+  for (int32_t number = 1; number < kRunNumberLimit; ++number) {
+    if (OsFormat(runPrefix_.data(), runPrefix_.size(), "%s%cVIR2_%02d%02d_%02dh_%d_", logDir_.data(), '\\',
+                 now.tm_mon + 1, now.tm_mday, now.tm_hour, number) < 0) {
+      break;
+    }
+    if (!OsIsFile(PathOf("API.log").data())) {
+      runNumber_ = number;
+      return true;
+    }
+  }
+  runPrefix_ = {};
+  return false;
+}
+
+// A file whose name is a number stands for those mask bits. The highest counts; without one, the API trace is on.
+int32_t DebugLog::MarkerLevel() const {
+  constexpr int32_t kHighestMarker = 512;
+  for (int32_t level = kHighestMarker; level > kLogApi; --level) {
+    PathText path;
+    OsFormat(path.data(), path.size(), "%s\\%d", logDir_.data(), level);
+    if (OsIsFile(path.data())) return level;
+  }
+  return kLogApi;
+}
+
+bool DebugLog::SetImageDir(const char* directory) {
+  const auto existing = ExistingDirectory(directory);
+  if (!existing) return false;
+  const std::tm now = platform::LocalTime();
+  OsFormat(imagePrefix_.data(), imagePrefix_.size(), "%s%c\\VIR2_%02d%02d_%02dh_%d_", existing->data(), '\\',
+           now.tm_mon + 1, now.tm_mday, now.tm_hour, runNumber_);
+  return true;
+}
+
+void DebugLog::ReadSwitches() {
+  PathText path;
+  OsFormat(path.data(), path.size(), "%s\\%s", logDir_[0] != '\0' ? logDir_.data() : kDefaultLogDir, "tavolog.ini");
+  CatchAll([&] {
+    for (const auto& entry : kSwitches) {
+      if (IniGetInt(path.data(), "", entry.key, 0) > 0) mask_ |= entry.category;
+    }
+    return TAVO_OK;
+  });
+}
+
+void DebugLog::AddLevel(int32_t level) {
+  ReadSwitches();
+  mask_ |= level;
+}
+
+PathText DebugLog::PathOf(const char* name) const {
+  PathText path{};
+  if (runPrefix_[0] != '\0') OsFormat(path.data(), path.size(), "%s%s", runPrefix_.data(), name);
+  return path;
+}
+
+void DebugLog::WriteError(const char* text, OsCriticalSection* lock) {
+  if (errorLogPath_[0] == '\0' || !text || *text == '\0') return;
+  const ScopedLock held(lock);
+  if (errorText_[0] == '\0') OsStrCopy(errorText_.data(), errorText_.size(), text);
+  AppendText(errorLogPath_.data(), text);
+}
+
+Result DebugLog::GetDate(int32_t* year, int32_t* month, int32_t* day) {
+  constexpr int32_t kFirstYear = 1900;
+  if (!year || !month || !day) return TAVO_ERR_PARAM_NOT_SUPPORT;
+  const std::tm now = platform::LocalTime();
+  *year = kFirstYear + now.tm_year;
+  *month = now.tm_mon + 1;
+  *day = now.tm_mday;
+  return TAVO_OK;
+}
+
+Result DebugLog::GetTime(int32_t* hour, int32_t* minute, int32_t* second) {
+  if (!hour || !minute || !second) return TAVO_ERR_PARAM_NOT_SUPPORT;
+  const std::tm now = platform::LocalTime();
+  *hour = now.tm_hour;
+  *minute = now.tm_min;
+  *second = now.tm_sec;
+  return TAVO_OK;
+}
+
+void DebugLog::AppendText(const char* path, const char* text, int32_t indent) {
+  if (!text || *text == '\0') return;
+  LogFile log(path);
+  for (int32_t i = 0; i < indent; ++i) log.Put("\t");
+  log.Put(text);
+}
+
+void DebugLog::AppendBytes(const char* path, std::span<const uint8_t> bytes) {
+  FileHandle file(path, FileMode::AppendBinary);
+  if (file.Open()) file.Write(bytes.data(), CountOf(bytes));
+}
+
+std::unique_ptr<LogFile> DebugLog::OpenWithRetry(const char* path) {
+  auto log = TryMake<LogFile>(path);
+  return log && log->OpenWithRetry() ? std::move(log) : nullptr;
+}
+
+}  // namespace tavo
