@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/resources/pmi_document.h"
+
+namespace tavo {
+
+// The print-mode index as the engine uses it: opened lazily, with what is asked often kept in memory until it closes.
+//
+// It is more lenient than its base: a table that a mode lacks is skipped, a field that a description lacks is 0, and a
+// custom record's flags say whether its check or default is other than 0.
+class CachedPmiDocument final : public PmiDocument {
+ public:
+  void Close() override;
+
+  // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN.
+  TdffResult GetPmIndex(int32_t position, int32_t& index) override;
+  TdffResult GetPmValue(int32_t index, int32_t paramId, TdffEntry& entry, TdffBuffer buffer) override;
+
+  // Asking for a parameter that is not described succeeds and leaves the record alone.
+  TdffResult EnumParamIDInfo(std::vector<PmiParamInfoRecord>& records) override;
+  TdffResult GetParamIDInfo(int32_t paramId, PmiParamInfoRecord& record) override;
+  TdffResult EnumCustomParamInfo(int32_t index, std::vector<PmiCustomParamRecord>& records) override;
+  TdffResult GetCustomParamInfo(int32_t index, int32_t paramId, PmiCustomParamRecord& record) override;
+
+  // The groups with the ids 0 to n-1. A damaged group ends at the damage, which is a failure only in the last group.
+  TdffResult GetParamRules(std::vector<PmiRuleGroup>& groups);
+
+  // A parameter's directory, as stored.
+  struct ParamFields {
+    int32_t paramId = 0;
+    TdffValues fields;
+  };
+
+ private:
+  TdffResult LoadValueTables(int32_t index);
+  TdffResult LoadParamInfo();
+  TdffResult LoadCustomParams(int32_t index);
+  TdffResult LoadRules();
+  TdffResult ListParams(const TdffIdPath& table, std::vector<ParamFields>& params) const;
+  TdffResult ListRuleGroup(const TdffDirHandle& group, TdffBudget& budget, PmiRuleGroup& rules) const;
+  TdffResult ListRuleTerms(const TdffDirHandle& rule, PmiId side, TdffBudget& budget,
+                           std::vector<PmiRuleTerm>& terms) const;
+
+  struct Caches {
+    std::vector<int32_t> listing;
+    std::vector<ParamFields> paramInfo;
+    std::vector<PmiRuleGroup> rules;
+
+    std::optional<int32_t> valuesIndex;  // the mode last asked for a value
+    std::map<uint32_t, TdffValue> values;
+
+    std::optional<int32_t> customIndex;  // the mode last asked for custom records
+    std::vector<ParamFields> customParams;
+  };
+  Caches caches_;
+};
+
+}  // namespace tavo
