@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -151,7 +152,7 @@ class PmiDocument {
   TdffResult FinishOpen(TdffResult opened);
   // An empty entry succeeds and leaves `value` alone.
   TdffResult ReadInt(const TdffIdPath& path, int32_t& value, const TdffDirHandle& start = {}) const;
-  TdffResult ReadInts(const TdffIdPath& path, std::vector<int32_t>& values, const TdffDirHandle& start = {}) const;
+  TdffResult ReadInts(const TdffIdPath& path, std::vector<int32_t>& values) const;
   TdffResult ReadIdAt(const TdffIdPath& directory, uint32_t position, uint32_t& id) const;
   TdffResult ReadListedMode(const TdffDirHandle& table, uint32_t position, TdffBudget& budget,
                             std::optional<int32_t>& listed) const;

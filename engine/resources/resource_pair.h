@@ -99,6 +99,7 @@ class ResourcePair {
   };
 
   TdffResult OpenSecond(std::span<const uint8_t> image);
+  Result ListedIndex(int32_t mainCount, int32_t position, int32_t& index);
   TdffResult FindBaseMode(int32_t index, Source& source);
   TdffResult FindSource(int32_t index, int32_t paramId, Source& source);
   Result QueryPmValue(int32_t index, int32_t paramId, TdffEntry& entry);

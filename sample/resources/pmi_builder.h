@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace tavo::sample::pmi {
@@ -59,21 +59,22 @@ struct Value {
 
   Value() = default;
   template <typename T>
-  requires(std::is_integral_v<T> || std::is_enum_v<T>) Value(T number)
-      : content(Integers{static_cast<int64_t>(number)}) {}
-  Value(std::initializer_list<int64_t> numbers) : content(Integers(numbers)) {}
+  requires(std::is_integral_v<T> || std::is_enum_v<T>) Value(T number) : integers{static_cast<int64_t>(number)} {}
+  Value(std::initializer_list<int64_t> numbers) : integers(numbers) {}
   template <typename T>
-  requires(std::is_integral_v<T>) Value(const std::vector<T>& numbers)
-      : content(Integers(numbers.begin(), numbers.end())) {}
-  Value(double number) : content(Reals{number}) {}
-  Value(Reals numbers) : content(std::move(numbers)) {}
-  Value(const char* text) : content(std::string(text)) {}
-  Value(std::string text) : content(std::move(text)) {}
-  Value(Stored stored) : content(std::move(stored)) {}
+  requires(std::is_integral_v<T>) Value(const std::vector<T>& numbers) : integers(numbers.begin(), numbers.end()) {}
+  Value(double number) : reals{number} {}
+  Value(Reals numbers) : reals(std::move(numbers)) {}
+  Value(const char* text) : Value(std::string(text)) {}
+  Value(const std::string& text);
+  Value(Stored elements) : stored(std::move(elements)) {}
 
   bool operator==(const Value&) const = default;
 
-  std::variant<Integers, Reals, std::string, Stored> content;
+  // At most one of them is in use.
+  Integers integers;
+  Reals reals;
+  Stored stored;
 };
 
 // Bytes, for an entry that belongs to no parameter.
@@ -180,7 +181,8 @@ struct Index {
   int32_t setId = 1;  // a second index must have the main index's
   std::optional<uint32_t> modeMask;
 
-  // A second index needs them only for the width of byte and 16-bit values.
+  // A later row for an id replaces an earlier one. A second index needs them only for the width of byte and 16-bit
+  // values.
   std::vector<Param> params;
   std::vector<Mode> modes;
 

@@ -19,6 +19,9 @@ struct TdffDirHandle {
   std::optional<uint64_t> offset;            // in a document that is read lazily
 };
 
+// The data to set with a count of 0. Numbers need a pointer to replace an earlier value; a text would be measured.
+inline const void* TdffEmptyData(TdffType type) { return type == TDFF_TYPE_TEXT ? nullptr : ""; }
+
 // The tree of a document. Nothing here throws.
 //
 // TDFF_ERR_NOTSUPPORT answers an id or position that is not there, and an operation that a kind of container does not

@@ -99,11 +99,11 @@ class TdffBudget {
  public:
   explicit TdffBudget(uint64_t documentSize) : limit_(kAllowance + kSharing * documentSize) {}
 
-  // Once this has failed, it keeps failing.
   TdffResult Spend(uint64_t bytes) {
     spent_ = std::min(spent_ + bytes, limit_ + 1);
-    return spent_ > limit_ ? TDFF_ERR_UNKNOWN : TDFF_OK;
+    return IsExhausted() ? TDFF_ERR_UNKNOWN : TDFF_OK;
   }
+  bool IsExhausted() const { return spent_ > limit_; }
 
  private:
   static constexpr uint64_t kAllowance = 1 << 20;
