@@ -37,6 +37,7 @@ class DirectRasterOutputController final : public OutputController {
   void FlushBeforeTerminate() override;
 
   Result PublishPrintableSize();
+  Result PublishDirection();
   Result PublishRasterHeader();
   Result SendPageCommands();
   Result FlushPage();

@@ -1,0 +1,18 @@
+// From a band's images to the one block of pixels that a direct raster printer takes. The view points into the band
+// itself where it can, and else into `buffer`. Nothing outside the band's areas is read.
+#pragma once
+
+#include "engine/core/os/memory.h"
+#include "engine/core/os/result.h"
+#include "engine/output/raster/raster_band_view.h"
+#include "engine/pipeline/image/band.h"
+
+namespace tavo {
+
+// The pixels of the band's only image, which must be RGB, CMYK or ink-direct.
+Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view);
+
+// Six-byte pixels in the first area: four colours from one image, and two special inks from images of their own.
+Result ComposePixels(const Band& band, ByteBuffer& buffer, RasterBandView* view);
+
+}  // namespace tavo

@@ -1,0 +1,64 @@
+#include "engine/output/raster/cp3_page.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/os/arithmetic.h"
+
+namespace tavo {
+
+Result CP3Page::Send(RasterBandView band) {
+  if (!IsContinuedBy(band)) TAVO_TRY(SendGathered());
+
+  std::vector<RasterBandView> chunks;
+  if (gathered_.Height() > 0) {
+    TAVO_TRY(Gather(band));
+    if (gathered_.Height() < kChunkLines) return TAVO_OK;
+    chunks.push_back(gathered_);
+  }
+  for (; band.Height() >= kChunkLines; band.DropLines(kChunkLines)) chunks.push_back(band.FirstLines(kChunkLines));
+
+  int32_t linesSent = 0;
+  const Result result = writer_.WriteChunks(chunks, &linesSent);
+  if (linesSent > 0) gathered_ = {};
+  return result == TAVO_OK && band.Height() > 0 ? Gather(band) : result;
+}
+
+Result CP3Page::Flush() {
+  const Result result = SendGathered();
+  gathered_ = {};
+  buffer_.Release();
+  writer_.ReleaseBuffers();
+  return result;
+}
+
+// The lines of a chunk follow one another, and all have the same place and form.
+bool CP3Page::IsContinuedBy(const RasterBandView& band) const {
+  return band.Position().startLine == gathered_.EndLine() && band.Position().left == gathered_.Position().left &&
+         band.Width() == gathered_.Width() && band.Type() == gathered_.Type();
+}
+
+// Moves lines from the front of the band until a chunk is full.
+Result CP3Page::Gather(RasterBandView& band) {
+  const int32_t held = gathered_.Height();
+  const int32_t lineBytes = band.LineBytes();
+  if (held == 0 && !buffer_.Reserve(CheckedSize({lineBytes, kChunkLines}))) return TAVO_ERR_MEMORY;
+
+  const int32_t lines = std::min(held + band.Height(), kChunkLines);
+  for (int32_t y = held; y < lines; ++y) OsMemCopy(buffer_.Data() + y * lineBytes, band.Line(y - held), lineBytes);
+  gathered_ = {ImageView(buffer_.Data(), lines * lineBytes, band.Width(), lines, lineBytes, band.Type()),
+               held > 0 ? gathered_.Position() : band.Position()};
+  band.DropLines(lines - held);
+  return TAVO_OK;
+}
+
+// Lines that could not be sent stay, since the bands that brought them have been answered with success.
+Result CP3Page::SendGathered() {
+  if (gathered_.Height() == 0) return TAVO_OK;
+  int32_t linesSent = 0;
+  TAVO_TRY(writer_.WriteChunk(gathered_, &linesSent));
+  gathered_ = {};
+  return TAVO_OK;
+}
+
+}  // namespace tavo

@@ -1,0 +1,91 @@
+#include "engine/output/raster/raster_command_writer.h"
+
+#include <algorithm>
+
+#include "engine/core/os/arithmetic.h"
+#include "engine/output/raster/raster_commands.h"
+
+namespace tavo {
+namespace {
+
+// With fewer pixel bytes than this to compress, a thread does not earn its start.
+constexpr int64_t kBytesPerThread = 256 * 1024;
+
+int32_t StripCount(const ImageView& chunk) { return CeilDiv(chunk.Height(), kStripLines); }
+
+}  // namespace
+
+Result RasterCommandWriter::WriteChunk(const RasterBandView& view, int32_t* linesSent) {
+  const RasterBandView chunk = view.FirstLines(std::min(view.Height(), kChunkLines));
+  return WriteChunks({&chunk, 1}, linesSent);
+}
+
+Result RasterCommandWriter::WriteChunks(std::span<const RasterBandView> chunks, int32_t* linesSent) {
+  *linesSent = 0;
+  const int32_t threadCount = ThreadsFor(chunks);
+  // A lone thread has no start to save, and sends each chunk while it is still in the cache.
+  const size_t batchSize = threadCount == 1 ? 1 : chunks.size();
+  for (; !chunks.empty(); chunks = chunks.subspan(batchSize)) {
+    const auto batch = chunks.first(batchSize);
+    TAVO_TRY(CatchAll([&] { return Compress(batch, threadCount); }));
+
+    std::span<const Strip> strips = strips_;
+    for (const RasterBandView& chunk : batch) {
+      TAVO_TRY(Send(chunk, strips.first(StripCount(chunk))));
+      strips = strips.subspan(StripCount(chunk));
+      *linesSent += chunk.Height();
+    }
+  }
+  return TAVO_OK;
+}
+
+void RasterCommandWriter::ReleaseBuffers() {
+  strips_ = std::vector<Strip>();
+  workers_ = {};
+}
+
+int32_t RasterCommandWriter::ThreadsFor(std::span<const RasterBandView> chunks) const {
+  int64_t bytes = 0;
+  for (const RasterBandView& chunk : chunks) bytes += chunk.ByteSize();
+  return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(threadCount_, bytes / kBytesPerThread), 1));
+}
+
+// Fails only when the work could not be handed out. What became of each strip is in `strips_`.
+Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks, int32_t threadCount) {
+  int32_t count = 0;
+  for (const RasterBandView& chunk : chunks) {
+    for (int32_t y = 0; y < chunk.Height(); y += kStripLines) {
+      if (count == CountOf(strips_)) strips_.emplace_back();
+      strips_[count++].pixels = chunk.SubView(y, std::min(chunk.Height() - y, kStripLines));
+    }
+  }
+  const auto compress = [this](int32_t number, int32_t thread) {
+    return strips_[number].result = CompressStrip(strips_[number], workers_[thread]);
+  };
+  return FanOut(threadCount, count, compress).threads;
+}
+
+// Only the worker's buffer has room for the worst case, so that a tall band costs no more than it compresses to.
+Result RasterCommandWriter::CompressStrip(Strip& strip, Worker& worker) const {
+  if (!worker.room.Reserve(StripCodec::MaxSize(strip.pixels))) return TAVO_ERR_MEMORY;
+  int32_t size = 0;
+  worker.codec.SetComposite(composite_);
+  TAVO_TRY(worker.codec.Encode(strip.pixels, worker.room.Data(), &size));
+  if (!strip.block.Reserve(size)) return TAVO_ERR_MEMORY;
+  OsMemCopy(strip.block.Data(), worker.room.Data(), size);
+  return TAVO_OK;
+}
+
+Result RasterCommandWriter::Send(const RasterBandView& chunk, std::span<const Strip> strips) {
+  for (const Strip& strip : strips) TAVO_TRY(strip.result);
+
+  TAVO_TRY(sink_.Send(RasterCommand::MakeImage(chunk).Bytes()));
+  TAVO_TRY(sink_.Send(RasterCommand::Process().Bytes()));
+  for (const Strip& strip : strips) {
+    TAVO_TRY(sink_.Send(RasterCommand::StripHeader(strip.block.Size()).Bytes()));
+    TAVO_TRY(sink_.Send(strip.block.Bytes()));
+  }
+  return sink_.Send(RasterCommand::EndOfStrips().Bytes());
+}
+
+}  // namespace tavo
