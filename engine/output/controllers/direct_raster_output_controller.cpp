@@ -56,7 +56,8 @@ Result DirectRasterOutputController::PublishPrintableSize() {
   const auto publish = [&](Param printable, Param paper, Param firstMargin, Param secondMargin) {
     const auto size = params.Int(paper), margin = params.Int(firstMargin);
     if (!size || !margin || !params.Has(printable)) return TAVO_ERR_UNKNOWN;
-    params.Overwrite(printable, static_cast<int32_t>(int64_t{*size} - *margin - params.IntOr(secondMargin, kDefaultMargin)));
+    params.Overwrite(printable,
+                     static_cast<int32_t>(int64_t{*size} - *margin - params.IntOr(secondMargin, kDefaultMargin)));
     return TAVO_OK;
   };
   TAVO_TRY(publish(Param::PrintableWidth, Param::PaperSizeX, Param::MarginLeft, Param::MarginRight));

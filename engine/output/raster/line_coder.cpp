@@ -40,7 +40,7 @@ constexpr Code kUsualSingle = Bits("0");
 constexpr Code kEscape = Bits("1111111");
 
 constexpr Code StepCode(int8_t step) {
-  constexpr Code kSizes[] = {Bits("101"), Bits("00"),    Bits("01"),     Bits("100"),    Bits("110"),
+  constexpr Code kSizes[] = {Bits("101"),  Bits("00"),    Bits("01"),     Bits("100"),    Bits("110"),
                              Bits("1110"), Bits("11110"), Bits("111110"), Bits("1111110")};
   const uint32_t magnitude = step < 0 ? -step : step;
   const uint32_t size = std::bit_width(magnitude);

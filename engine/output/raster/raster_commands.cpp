@@ -42,7 +42,10 @@ RasterCommand RasterCommand::MakeImage(const RasterBandView& chunk) {
 }
 
 RasterCommand RasterCommand::SendData(bool closing, int32_t blockBytes) {
-  return RasterCommand('d', "dsnd").Field<uint16_t>('#', 0).Field<uint16_t>('S', closing).Field<uint32_t>('+', blockBytes);
+  return RasterCommand('d', "dsnd")
+      .Field<uint16_t>('#', 0)
+      .Field<uint16_t>('S', closing)
+      .Field<uint32_t>('+', blockBytes);
 }
 
 }  // namespace tavo

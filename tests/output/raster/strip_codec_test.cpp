@@ -83,7 +83,8 @@ Bytes VariedLine(std::minstd_rand& random, int32_t width) {
   Bytes line;
   uint8_t value = below(2) ? 0xFF : 0, other = below(256);
   for (int32_t kind = below(7); std::ssize(line) < width; kind = below(4) ? kind : below(7)) {
-    const int32_t lengths[] = {1, 1, 1 + below(2), 1 + below(4), 3, 50 + below(20), 255 * (1 + below(2)) + below(5) - 2};
+    const int32_t lengths[] = {
+        1, 1, 1 + below(2), 1 + below(4), 3, 50 + below(20), 255 * (1 + below(2)) + below(5) - 2};
     for (int32_t runs = kind < 5 ? below(40) : 1; runs > 0; --runs) {
       line.insert(line.end(), lengths[kind], value);
       const int32_t next[] = {other, value + below(19) - 9, value + below(3) - 1, below(256), value + 128};
