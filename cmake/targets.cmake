@@ -43,6 +43,7 @@ function(tavo_add_shared_library name)
   endif()
   if(WIN32)
     set_target_properties(${name} PROPERTIES PREFIX "")
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/unload_runtime_win32.cpp)
   endif()
 endfunction()
 

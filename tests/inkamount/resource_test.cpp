@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string_view>
 
+#include "inkamount/except.h"
 #include "inkamount/md5.h"
+#include "inkamount/resource_file.h"
 #include "tests/inkamount/module.h"
 
 namespace zukora::test {
@@ -63,6 +66,18 @@ TEST(InkMd5, GivesThePublishedDigests) {
     md5.Update(std::span(bytes).subspan(bytes.size() / 3));
     EXPECT_THAT(md5.Finish(), testing::ElementsAreArray(FromHex(digest))) << text;
   }
+}
+
+TEST(InkResourceStream, AReadErrorIsAnInvalidResource) {
+  struct FailingDisk : std::stringbuf {
+    std::streamsize xsgetn(char*, std::streamsize) override { throw std::runtime_error("bad {sector}"); }
+  } disk;
+  disk.str(std::string(100, 'x'));
+  std::istream stream(&disk);
+  EXPECT_THAT([&] { ReadResource(stream); },
+              testing::ThrowsMessage<InvalidResource>(
+                  testing::AllOf(testing::StartsWith("Caught std::exception(bad {sector}) at read ptr:0x"),
+                                 testing::EndsWith(" and size:16."))));
 }
 
 using InkResource = ModuleTest;

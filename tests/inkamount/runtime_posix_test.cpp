@@ -1,4 +1,4 @@
-// Where the host and the module share one C++ library, and so std::clog and operator new. A Windows DLL has its own.
+// On POSIX the host and the module share one C++ library, and so std::clog and operator new.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
