@@ -19,9 +19,6 @@ constexpr int32_t kHeaderSizeY = 4;
 
 std::vector<uint8_t> CopyOf(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
-// For a parameter that a printer need not have. Running out of memory would leave its commands with a stale value.
-Result OnlyMemoryFailure(Result written) { return Category(written) == TAVO_ERR_MEMORY ? written : TAVO_OK; }
-
 }  // namespace
 
 DirectRasterOutputController::DirectRasterOutputController() = default;

@@ -130,6 +130,9 @@ class OutputController : public ErrorReporter {
   // BandOut's counting, for no more than the band's first `lineLimit` lines.
   Result CountBand(const HalftoneOutput& band, int32_t lineLimit);
 
+  // For the write of a parameter that a printer need not have. Running out of memory would leave it with a wrong value.
+  static Result OnlyMemoryFailure(Result written) { return Category(written) == TAVO_ERR_MEMORY ? written : TAVO_OK; }
+
   CPRTInfoSet& Params() const { return *parameters_; }
   OutputSink& Sink() const { return *sink_; }  // from Open to Release
   const HSCtrl& Job() const { return *job_; }  // from StartPage on
@@ -145,12 +148,13 @@ class OutputController : public ErrorReporter {
   Result LoadCommands();
   void StartRing();
   Result Emit(OutputTag tag, std::initializer_list<CommandGroupId> groups);
-  Result SendBetweenDrains(OutputTag tag, CommandGroupId group);
+  Result SendAndWait(OutputTag tag, CommandGroupId group);
   Result SendPageEnd(bool aborted, int32_t bannerMode);
   Result SendJobEnd();
 
   // In output_controller_ink.cpp
   std::span<const int32_t> OutputInks() const;
+  bool UsesInkModule() const { return inkClient_ && IsInkAmountOn(); }
   Result StartInkJob();
   Result StartInkPage(int32_t bannerMode);
   Result EndInkPage();

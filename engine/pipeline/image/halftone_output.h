@@ -51,4 +51,8 @@ struct HalftoneOutput {
   }
 };
 
+inline std::span<const HalftoneLayer> PrintedLayers(const HalftoneOutput& band) {
+  return std::span(band.layers).first(band.layers.size() - (band.LayerCount() > 1 ? 1 : 0));
+}
+
 }  // namespace tavo
