@@ -23,11 +23,14 @@ using Ints = std::vector<int32_t>;
 
 inline const Ints kCmyk = {ink::kCyan, ink::kMagenta, ink::kYellow, ink::kBlack};
 
+// All but white, special, extra and derived ink.
+Ints ColorInks(Ints inks);
+
 // The volume of a small, a medium and a large dot of any ink. At one bit per dot, every dot is large.
 inline constexpr int32_t kDotPicolitres[] = {2, 4, 6};
 
 struct Printer {
-  // Every table that goes by ink is made for these. All but white, special, extra and derived ink count as colours.
+  // Every table that goes by ink is made for these.
   explicit Printer(const Ints& inks = kCmyk);
 
   // These throw std::out_of_range for a parameter or a mode that the printer does not have.
@@ -57,6 +60,9 @@ inline constexpr char kHalftoneFile[] = "printer_halftone.tdf";
 inline constexpr char kInterleaveFile[] = "printer_interleave.tdf";
 inline constexpr char kCommandFile[] = "printer_commands.bin";
 inline constexpr char kInkFile[] = "printer_inks.bin";
+
+// How an INI file names a file in its own directory.
+inline std::string BesideIni(const std::string& file) { return ".\\" + file; }
 
 // A group's command in the printer's own language.
 commands::Command FramedCommand(Group group, const commands::Command& payload = {});

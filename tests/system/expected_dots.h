@@ -15,6 +15,8 @@ struct Screening {
   int32_t resolutionY = sample::kResolution;
   int32_t bitsPerDot = 2;
   Ints inks;
+  int32_t layer = 0;
+  int32_t firstLine = 0;  // in a single-layer banner, the lines of the pages before
 };
 
 // The 8-bit image that the engine's dither makes of a 16-bit one. Any other image comes back as it is.
@@ -24,7 +26,7 @@ Image EightBit(const Image& image);
 int32_t InkLevel(const Image& image, int32_t x, int32_t y, int32_t ink, const Ints& inkSet);
 
 // The size of the dot for that much ink at a place on the page.
-int32_t DotFor(int32_t level, int32_t x, int32_t y, int32_t ink, int32_t bitsPerDot);
+int32_t DotFor(const Screening& screening, int32_t level, int32_t x, int32_t y, int32_t ink);
 
 // One layer's dots: those of every conversion, combined as the engine does, by OR. Only what the bands' clips cover is
 // printed; no bands stand for the whole page. With output groups, an ink takes the conversions of the groups that have

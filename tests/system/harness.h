@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -158,7 +159,8 @@ class TestHost {
 
   // Is asked for the answer to each write and data-out call, numbered from 1 from now on. What it answers with 0 is not
   // recorded. It runs on the delivering thread and may block. An empty one accepts everything again.
-  void AnswerWrites(std::function<int32_t(int32_t number)> answer);
+  using Answer = std::function<int32_t(int32_t number)>;
+  void AnswerWrites(Answer answer);
   void RefuseWrite(int32_t number);
   void RefuseWritesFrom(int32_t number);
 
@@ -188,10 +190,10 @@ class TestHost {
   Printer printer_;
   std::string iniPath_;
   TAVO_HANDLE handle_ = nullptr;
-  std::optional<PageRecords> openPage_;
+  std::unique_ptr<PageRecords> openPage_;
 
   mutable std::mutex outputLock_;
-  std::function<int32_t(int32_t)> answer_;
+  std::shared_ptr<Answer> answer_;
   int32_t writeCount_ = 0;
   uint64_t byteCount_ = 0;
   std::vector<Block> blocks_;

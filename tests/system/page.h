@@ -94,6 +94,8 @@ using Bands = std::vector<Band>;
 Band Lines(const Page& page, int32_t top, int32_t bottom);
 // The whole page, cut into bands of that many lines.
 Bands BandsOf(const Page& page, int32_t height);
+// The bands or, when there are none, the whole page as one.
+Bands OrWholePage(const Page& page, const Bands& bands);
 
 // The arguments of TAVO_StartPage, for a test to spoil. They point into the page, which must outlive them.
 struct PageRecords {
