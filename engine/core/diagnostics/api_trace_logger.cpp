@@ -4,8 +4,19 @@
 
 #include "engine/core/os/arithmetic.h"
 #include "engine/core/os/bounded_list.h"
+#include "engine/core/os/memory.h"
 
 namespace tavo {
+
+void ApiTraceLogger::DumpBandInput(int32_t image, int32_t channel, const InputLines& lines) const {
+  const PathText path = FormatDumpName(image, channel);
+  const int32_t padding = lines.bytesPerLine - lines.usedBytes;
+  const auto size = CheckedSize({lines.count, lines.bytesPerLine});
+  ByteBuffer zeros;
+  if (!size || path[0] == '\0' || !zeros.ReserveZeroed(padding)) return;
+  DebugLog::AppendBytes(path.data(), AsSpan(lines.first, *size - padding));
+  DebugLog::AppendBytes(path.data(), zeros.Bytes());
+}
 
 void ApiTraceLogger::TraceHalftoneCallback(const DataOutArgs& args) const {
   if (IsLogEnabled(kLogApi)) TraceCallback("HTO.log", "CallBack_Halftone\n", args);

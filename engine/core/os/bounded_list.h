@@ -49,6 +49,13 @@ std::span<T> AsSpan(T* items, int32_t count) {
   return items && count > 0 ? std::span<T>(items, static_cast<size_t>(count)) : std::span<T>();
 }
 
+// The same for a list that has not been checked. A count beyond its limit is about to be refused, and says nothing
+// about how much memory there is: it too gives an empty span.
+template <typename T>
+std::span<T> AsSpanUpTo(T* items, int32_t count, int32_t limit) {
+  return AsSpan(items, count <= limit ? count : 0);
+}
+
 // A range's size as the C interfaces count.
 template <typename Range>
 int32_t CountOf(const Range& range) {
