@@ -1,0 +1,123 @@
+#pragma once
+
+#include <tavo/tavo.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "engine/core/api/api_state_machine.h"
+#include "engine/core/diagnostics/api_trace_logger.h"
+#include "engine/core/diagnostics/error_reporting.h"
+#include "engine/core/job/hs_ctrl.h"
+#include "engine/core/params/param_id_table.h"
+#include "engine/core/params/prt_info_set.h"
+#include "engine/pipeline/stages/processing_stage.h"
+#include "engine/resources/resource_pair.h"
+
+namespace tavo {
+
+struct EngineSettings;
+
+// A band as it was handed in: nothing in it has been checked.
+template <typename Bitmap>
+struct BandRecords {
+  int32_t areaCount;
+  const AREA_INFO* areas;
+  int32_t bitmapCount;
+  const Bitmap* bitmaps;
+};
+using InterleavedBand = BandRecords<BANDBMP_INFO>;
+using PlanarBand = BandRecords<BANDBMP_INFO2>;
+
+// What a host's handle points to. It has an operation for each export, which returns the whole result code and may
+// throw std::bad_alloc.
+class EngineInstance : private ErrorReporter {
+ public:
+  EngineInstance() { SetLogger(&logger_); }
+  EngineInstance(const EngineInstance&) = delete;
+  EngineInstance& operator=(const EngineInstance&) = delete;
+
+  Result Create(const char* iniPath, int32_t spoolType, TAVO_SPOOL_FUNC spoolFunction, void* user);
+  // Ends the stage for good, even when that fails; so a second call succeeds.
+  Result Delete();
+
+  // ---- Jobs and pages ----
+
+  Result StartJob();
+  Result EndJob();
+  // Writes the resulting paper size into `base`.
+  Result StartPage(BASE_INFO* base, int32_t imageCount, const IMAGE_INFO* images, int32_t convCount,
+                   const CONV_INFO* convs);
+  Result EndPage(int32_t pageFlag);
+  Result StartRepeatMode();
+  Result DoRepeat();
+  Result EndRepeatMode();
+
+  // ---- Bands ----
+
+  Result BandOut(const InterleavedBand& band);
+  Result BandOut2(const PlanarBand& band);
+  Result HtBandOut(const PlanarBand& band);
+  // The description of the images that the host's bands hold. Null while no page is open.
+  const HSCtrl* OpenPage() const;
+  std::span<const IMAGE_INFO> GetPageImages() const;
+
+  // ---- Parameters and print modes ----
+
+  Result GetValue(int32_t publicId, void* buffer, int32_t* count);
+  Result SetValue(int32_t publicId, const void* values, int32_t count);
+  Result GetValueInternal(Param id, void* buffer, int32_t* count);
+  Result SetValueInternal(Param id, const void* values, int32_t count);
+  // Either out pointer may be null.
+  Result ReadParam(Param id, const void** values, int32_t* count);
+  Result EnumPmIndex(int32_t* buffer, int32_t* count);
+  Result EnumPmInfoID(int32_t* buffer, int32_t* count);
+  Result GetPmInfoValue(int32_t printMode, int32_t publicId, int32_t* buffer, int32_t* count);
+
+  // ---- Private calls. They do not begin by clearing the error text. ----
+
+  Result PrepareReqResource() const;
+  Result GetIDFData1(const TAVO_IDF_OUTPUT& out, const TAVO_IDF_INPUT& in);
+  Result GetIDFData2(void* a, void* b, void* c, void* d);
+
+  // ---- Diagnostics ----
+
+  void SetError(Result code) { lastResult_ = code; }
+  void GetErrDetails(int32_t* origin, int32_t* detail, const char** text) const;
+  ApiTraceLogger& TraceLogger() { return logger_; }
+  ParamLookup TraceLookup() const;
+
+ private:
+  // How a call begins: it forgets the last call's error text, and asks whether it is allowed.
+  Result Begin(ApiCall call);
+  Result CheckCallOrder(ApiCall call) const { return callOrder_.Check(call); }
+  Result RequireStage() const;
+
+  Result LoadSettings(const char* iniPath);
+  Result ResolveSpoolType(TAVO_SPOOL_FUNC spoolFunction);
+  Result MakeStage();
+  Result PublishIdentity();
+
+  Result ValidatePage(const PageRecords& page);
+  Result StartStagePage();
+
+  Result CountPlanes(const IMAGE_INFO& image, int32_t* count) const;
+  Result PassBand(const PlanarBand& band, int32_t bitmapMax);
+
+  Result GetPmInkList(int32_t printMode, Param id, int32_t* buffer, int32_t* count);
+
+  ApiTraceLogger logger_;
+  ParamIDTable paramTable_;
+  ResourcePair resources_;
+  CPRTInfoSet parameters_{paramTable_, resources_};
+  HSCtrl jobDescription_;
+  ApiStateMachine callOrder_;
+  int32_t spoolType_ = 0;
+  Result lastResult_ = TAVO_OK;
+  // Last, because it uses all of the above until it is gone.
+  std::unique_ptr<ProcessingStage> stage_;
+};
+
+}  // namespace tavo

@@ -1,0 +1,105 @@
+#include "engine/pipeline/stages/direct_raster_job_controller.h"
+
+#include "engine/output/controllers/direct_raster_output_controller.h"
+#include "engine/pipeline/halftone/single_halftone_processor.h"
+#include "engine/pipeline/halftone/stacked_halftone_processor.h"
+#include "engine/pipeline/stages/channel_interleave.h"
+
+namespace tavo {
+namespace {
+
+// Such an image goes out with one byte for each ink of the source ink set, in that set's order.
+bool HasSeveralInks(const BandImage& image) {
+  return image.info.data_type == TAVO_DATA_INK_DIRECT && image.channels.Count() > 1;
+}
+
+// Where several images are composed, it is the number of its channels that marks the one with the colours.
+void KeepColorImageMark(BandImage& printed, const BandImage& original) {
+  constexpr int32_t kColorImageChannels[] = {4, 6};
+  const int32_t count = original.channels.Count();
+  if (Contains(kColorImageChannels, count) && count < printed.channels.Count()) {
+    printed.channels = InkList(AsSpan(printed.channels.data(), count));
+  }
+}
+
+}  // namespace
+
+Result DirectRasterJobController::Open(int32_t spoolType, TAVO_SPOOL_FUNC spoolFunction, void* user) {
+  const std::optional<int32_t> layerCount = Params().Int(Param::StackedLayers);
+  stacked_ = layerCount > 1;
+  if (stacked_) {
+    TAVO_TRY(AdoptProcessor(TryMake<StackedHalftoneProcessor>(spoolType == TAVO_SPOOL_INK_PLANES, /*switchable=*/true)));
+  } else {
+    TAVO_TRY(AdoptProcessor(TryMake<SingleHalftoneProcessor>()));
+  }
+  TAVO_TRY(AdoptOutput(TryMake<DirectRasterOutputController>()));
+  TAVO_TRY(Processor()->BindModule());
+  return Output()->Open(spoolType, spoolFunction, user);
+}
+
+DirectRasterOutputController& DirectRasterJobController::RasterOutput() const {
+  return static_cast<DirectRasterOutputController&>(*Output());
+}
+
+Result DirectRasterJobController::FlushHalftone() {
+  return Output()->IsRasterOutputOn() ? JobController::FlushHalftone() : TAVO_OK;
+}
+
+Result DirectRasterJobController::PrintBand(WorkingBand& band) {
+  WorkingBand printed = band;
+  TAVO_TRY(PackForPrinter(printed));
+
+  if (Output()->IsRasterOutputOn()) {
+    // The single-layer processor has told the module of the host's own layout, and has no ink limit.
+    WorkingBand halftoned = stacked_ ? printed : band;
+    if (stacked_) TAVO_TRY(PackForModule(halftoned, band));
+    TAVO_TRY(CountDots(halftoned));
+  }
+
+  for (int32_t i = 0; band.images.Count() > 1 && i < band.bitmapCount; ++i) {
+    KeepColorImageMark(printed.images[i], band.images[i]);
+  }
+  Output()->NoteBandRect(printed.areas[0]);
+  return RasterOutput().DirectBandOut(printed.View());
+}
+
+Result DirectRasterJobController::PackForPrinter(WorkingBand& band) {
+  if (Job().IsHalftoneDirect()) return TAVO_OK;  // dots are no samples to pack or limit
+  for (int32_t i = 0; i < band.bitmapCount; ++i) {
+    BandImage& image = band.images[i];
+    const TAVO_RECT& rect = band.RectOf(image);
+    if (HasSeveralInks(image)) SelectChannels(image, Job().SrcInkAll());
+
+    const bool limited = Processor()->LimitsInk(image.info);
+    TAVO_TRY(InterleaveChannels(image, rect, limited ? PixelAccess::Writable : PixelAccess::ReadOnly, printerPixels_[i]));
+    if (!limited) continue;
+    const Result result = Processor()->ApplyInkLimit(image.ownPixels, band.View().images[i], image.bytesPerLine, Height(rect));
+    TAVO_TRY(WithOrigin(result, ERR_FROM_HALFTONE));
+  }
+  return TAVO_OK;
+}
+
+// The stacked processor has told the module of packed pixels with as many channels as the host gave: the whole ink set
+// if it is that many, and otherwise the host's own.
+Result DirectRasterJobController::PackForModule(WorkingBand& band, const WorkingBand& original) {
+  for (int32_t i = 0; i < band.bitmapCount; ++i) {
+    BandImage& image = band.images[i];
+    if (!HasSeveralInks(original.images[i])) continue;
+    const InkList& given = original.images[i].channels;
+    const bool wholeSet = given.Count() == Processor()->GetInkSetCount();
+    if (wholeSet && given.Count() == image.channels.Count()) continue;
+
+    SelectChannels(image, wholeSet ? Processor()->GetInkSet() : given);
+    TAVO_TRY(InterleaveChannels(image, band.RectOf(image), PixelAccess::ReadOnly, modulePixels_[i]));
+  }
+  return TAVO_OK;
+}
+
+Result DirectRasterJobController::CountDots(WorkingBand& band) {
+  const Band view = band.View();
+  TAVO_TRY(Halftone(view));
+  TAVO_TRY(SendLines(Processor()->GetOutput(), false));
+  return WithOrigin(HalftoneProcessor::CheckBandResult(view), ERR_FROM_HALFTONE);
+}
+
+}  // namespace tavo
