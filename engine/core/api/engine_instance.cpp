@@ -26,7 +26,7 @@ Result EngineInstance::StartJob() {
   TAVO_TRY(Begin(ApiCall::StartJob));
   TAVO_TRY(RequireStage());
   TAVO_TRY(stage_->StartJob());
-  TAVO_TRY(OnlyOutOfMemory(parameters_.WriteInt(Param::RepeatModeOn, ZT_FALSE)));
+  TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::RepeatModeOn, ZT_FALSE)));
   return callOrder_.Commit(ApiCall::StartJob);
 }
 
@@ -87,7 +87,7 @@ Result EngineInstance::StartRepeatMode() {
                "Repeatitive Print Mode is not supported in this model.\n");
   TAVO_TRY(RequireStage());
   TAVO_TRY(stage_->StartRepeatMode());
-  TAVO_TRY(OnlyOutOfMemory(parameters_.WriteInt(Param::RepeatModeOn, ZT_TRUE)));
+  TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::RepeatModeOn, ZT_TRUE)));
   return callOrder_.Commit(ApiCall::StartRepeatMode);
 }
 
@@ -104,7 +104,7 @@ Result EngineInstance::EndRepeatMode() {
   TAVO_TRY(Begin(ApiCall::EndRepeatMode));
   TAVO_TRY(RequireStage());
   TAVO_TRY(stage_->EndRepeatMode());
-  TAVO_TRY(OnlyOutOfMemory(parameters_.WriteInt(Param::RepeatModeOn, ZT_FALSE)));
+  TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::RepeatModeOn, ZT_FALSE)));
   return callOrder_.Commit(ApiCall::EndRepeatMode);
 }
 

@@ -87,13 +87,13 @@ Result EngineInstance::MakeStage() {
   stage_->SetLogger(&logger_);
   stage_->SetJobDescription(&jobDescription_);
   jobDescription_.SetParameterManager(&parameters_);
-  return OnlyOutOfMemory(jobDescription_.SetSpoolType(spoolType_));
+  return IgnoreRefusal(jobDescription_.SetSpoolType(spoolType_));
 }
 
 // An index need not define these.
 Result EngineInstance::PublishIdentity() {
-  TAVO_TRY(OnlyOutOfMemory(parameters_.WriteInt(Param::InterfaceLevel, kInterfaceLevel)));
-  return OnlyOutOfMemory(parameters_.WriteText(Param::EngineVersion, kEngineVersion));
+  TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::InterfaceLevel, kInterfaceLevel)));
+  return IgnoreRefusal(parameters_.WriteText(Param::EngineVersion, kEngineVersion));
 }
 
 Result EngineInstance::Delete() {

@@ -75,7 +75,7 @@ Result EngineInstance::GetPmInfoValue(int32_t printMode, int32_t publicId, int32
   const Result converted = parameters_.ConvertParamID(publicId, &id);
   TAVO_REQUIRE(converted == TAVO_OK, converted, "TAVO_GetPmInfoValue : specified wrong ParameterID.\n");
 
-  const Result result = IsInkList(id)
+  const Result result = IsInkSet(id)
                             ? GetPmInkList(printMode, id, buffer, count)
                             : resources_.GetPmInfoValue(printMode, static_cast<int32_t>(id), buffer, *count, count);
   TAVO_REQUIRE(Detail(result) != Detail(kErrPmiNotFound), result,

@@ -39,7 +39,7 @@ Result ApplyJobOptionBlob(CPRTInfoSet& parameters) {
   for (int record = 0; record < kRecordLimit && rest.size() >= kHeaderSize; ++record) {
     const size_t length = LoadLittle<uint32_t>(&rest[kLengthOffset]);
     if (length > rest.size() - kHeaderSize) break;
-    TAVO_TRY(OnlyOutOfMemory(StoreRecord(parameters, rest[0], rest.subspan(kHeaderSize, length))));
+    TAVO_TRY(IgnoreRefusal(StoreRecord(parameters, rest[0], rest.subspan(kHeaderSize, length))));
     rest = rest.subspan(std::min(kHeaderSize + length + kGapSize, rest.size()));
   }
   return TAVO_OK;

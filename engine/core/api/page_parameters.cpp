@@ -38,7 +38,7 @@ PageParameters::PageParameters(CPRTInfoSet& parameters, ApiTraceLogger& logger, 
 Result PageParameters::SetPageParameters(BASE_INFO& base) {
   TAVO_TRY(SetOnePassLayers(base.out_group_info_num));
   TAVO_TRY(SetPaper(base));
-  TAVO_TRY(OnlyOutOfMemory(ClassifySpecialInks()));
+  TAVO_TRY(IgnoreRefusal(ClassifySpecialInks()));
   Logger()->ClearErrorText();  // a complaint of that step stays in the log, but is not why the page fails
 
   const Result rules = parameters_.ApplyRules();
@@ -48,7 +48,7 @@ Result PageParameters::SetPageParameters(BASE_INFO& base) {
   TAVO_REQUIRE(reset == TAVO_OK, reset, "ESC i flag reset error\n");
 
   TAVO_TRY(SetOutputSize());
-  TAVO_TRY(OnlyOutOfMemory(ApplyJobOptionBlob(parameters_)));
+  TAVO_TRY(IgnoreRefusal(ApplyJobOptionBlob(parameters_)));
   return JoinJobOptions(parameters_);
 }
 
@@ -94,8 +94,8 @@ Result PageParameters::SetOutputSize() {
   const std::optional<int32_t> height = Rescale(image.image_size_y, *resY, image.image_res_y);
   TAVO_REQUIRE(width && height, TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] (%dx%d) is too large at the print resolution\n",
                image.image_size_x, image.image_size_y);
-  TAVO_TRY(OnlyOutOfMemory(parameters_.WriteInt(Param::OutputWidth, *width)));
-  return OnlyOutOfMemory(parameters_.WriteInt(Param::OutputHeight, *height));
+  TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::OutputWidth, *width)));
+  return IgnoreRefusal(parameters_.WriteInt(Param::OutputHeight, *height));
 }
 
 // Tells the command templates whether the page prints white ink, colour inks or both.

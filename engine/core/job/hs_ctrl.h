@@ -48,6 +48,12 @@ inline bool IsRgbOrCmyk(const IMAGE_INFO& image) {
          image.data_type == TAVO_DATA_CMYK_16;
 }
 
+// In skip mode: how many of the pixels before a coordinate remain, when one of every `period` is kept.
+inline int64_t KeptBefore(int64_t coordinate, int64_t period) {
+  constexpr double kRoundUp = 0.9999;
+  return static_cast<int64_t>(static_cast<double>(coordinate) / static_cast<double>(period) + kRoundUp);
+}
+
 // The job description holder: checks a page against the print mode, and keeps its own normalised copy for the rest of
 // the page. The copies point into the holder, which therefore stays in place.
 class HSCtrl : public MessageHolder {
@@ -71,6 +77,10 @@ class HSCtrl : public MessageHolder {
   // ---- The page, after a successful Validate. None of its three lists is empty. ----
 
   const BASE_INFO& Base() const { return page_.base; }
+  void SetPaperSize(int32_t width, int32_t height) {
+    page_.base.paper_size_x = width;
+    page_.base.paper_size_y = height;
+  }
   std::span<const IMAGE_INFO> Images() const { return page_.images; }
   std::span<const CONV_INFO> Convs() const { return page_.convs; }
   std::span<const OUTGROUP> Groups() const { return page_.groups; }

@@ -22,10 +22,8 @@ constexpr int32_t kNotMonoCodes[] = {TAVO_CODE_RGB, TAVO_CODE_CMYK, TAVO_CODE_IN
 constexpr int32_t kEveryConv[TAVO_CONV_NUM_MAX] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr int32_t kDefaultMargin = 71;
 
-// How many pixels remain when one of every `period` is kept.
 int32_t KeptLength(int32_t length, int64_t period) {
-  constexpr double kRoundUp = 0.9999;
-  return std::max(static_cast<int32_t>(length / static_cast<double>(period) + kRoundUp), 1);
+  return std::max(static_cast<int32_t>(KeptBefore(length, period)), 1);
 }
 
 }  // namespace

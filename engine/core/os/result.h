@@ -19,9 +19,8 @@ constexpr Result WithOrigin(Result code, Result origin) { return code == TAVO_OK
 
 constexpr Result FirstFailure(Result first, Result second) { return first != TAVO_OK ? first : second; }
 
-// For a step that may be refused, such as writing a parameter that a printer need not define. Running out of memory
-// is another matter: it would leave the printer's commands with a stale value.
-constexpr Result OnlyOutOfMemory(Result code) { return Category(code) == TAVO_ERR_MEMORY ? code : TAVO_OK; }
+// For a step whose refusal the caller puts up with. Exhausted memory is no refusal, and must not pass in silence.
+constexpr Result IgnoreRefusal(Result code) { return Category(code) == TAVO_ERR_MEMORY ? code : TAVO_OK; }
 
 // A result code on its way out of the resource code. Its text is the code's name.
 class TavoException : public std::domain_error {

@@ -35,9 +35,6 @@ constexpr bool IsInkSet(Param id) {
          id == Param::InkSetColor;
 }
 
-// For a step whose refusal the caller puts up with. Exhausted memory is no refusal, and must not pass in silence.
-constexpr Result IgnoreRefusal(Result code) { return Category(code) == TAVO_ERR_MEMORY ? code : TAVO_OK; }
-
 // The parameter manager: the one way in which the engine reads and writes its settings. Only the calling thread
 // writes; workers may read while it waits for them.
 class CPRTInfoSet : public MessageHolder {

@@ -15,33 +15,27 @@ int32_t Saturate(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, Limits::min(), Limits::max()));
 }
 
-// Rounds up just as the size of the page's images does.
-int64_t ScaleEnd(int64_t coordinate, int64_t factor) {
-  constexpr double kAlmostOne = 0.9999;
-  return static_cast<int64_t>(static_cast<double>(coordinate) / static_cast<double>(factor) + kAlmostOne);
-}
-
-// With a huge factor that rounding falls short, and a band must not begin before the host's.
-int64_t ScaleStart(int64_t coordinate, int64_t factor) {
-  const int64_t scaled = ScaleEnd(coordinate, factor);
+// With a huge factor KeptBefore falls short, and a band must not begin before the host's.
+int64_t FirstKept(int64_t coordinate, int64_t factor) {
+  const int64_t scaled = KeptBefore(coordinate, factor);
   return scaled * factor < coordinate ? scaled + 1 : scaled;
 }
 
 AREA_INFO ScaleArea(const AREA_INFO& area, int64_t factor) {
   const TAVO_RECT& band = area.band_rect;
   const TAVO_RECT& clip = area.clip_rect;
-  const int64_t left = ScaleStart(band.left, factor), right = ScaleEnd(band.right, factor);
-  const int64_t top = ScaleStart(band.top, factor), bottom = ScaleEnd(band.bottom, factor);
+  const int64_t left = FirstKept(band.left, factor), right = KeptBefore(band.right, factor);
+  const int64_t top = FirstKept(band.top, factor), bottom = KeptBefore(band.bottom, factor);
   const TAVO_RECT scaled{Saturate(left), Saturate(top), Saturate(right), Saturate(bottom)};
 
   if (std::min({clip.left, clip.top, clip.right, clip.bottom}) < 0) {
     return {scaled, {0, 0, Saturate(right - left), Saturate(bottom - top)}};
   }
   return {scaled,
-          {Saturate(ScaleStart(int64_t{band.left} + clip.left, factor) - left),
-           Saturate(ScaleStart(int64_t{band.top} + clip.top, factor) - top),
-           Saturate(ScaleEnd(int64_t{band.left} + clip.right, factor) - left),
-           Saturate(ScaleEnd(int64_t{band.top} + clip.bottom, factor) - top)}};
+          {Saturate(FirstKept(int64_t{band.left} + clip.left, factor) - left),
+           Saturate(FirstKept(int64_t{band.top} + clip.top, factor) - top),
+           Saturate(KeptBefore(int64_t{band.left} + clip.right, factor) - left),
+           Saturate(KeptBefore(int64_t{band.top} + clip.bottom, factor) - top)}};
 }
 
 bool IsEmpty(const TAVO_RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
