@@ -28,7 +28,8 @@ Result DirectRasterJobController::Open(int32_t spoolType, TAVO_SPOOL_FUNC spoolF
   const std::optional<int32_t> layerCount = Params().Int(Param::StackedLayers);
   stacked_ = layerCount > 1;
   if (stacked_) {
-    TAVO_TRY(AdoptProcessor(TryMake<StackedHalftoneProcessor>(spoolType == TAVO_SPOOL_INK_PLANES, /*switchable=*/true)));
+    TAVO_TRY(
+        AdoptProcessor(TryMake<StackedHalftoneProcessor>(spoolType == TAVO_SPOOL_INK_PLANES, /*switchable=*/true)));
   } else {
     TAVO_TRY(AdoptProcessor(TryMake<SingleHalftoneProcessor>()));
   }
@@ -71,9 +72,11 @@ Result DirectRasterJobController::PackForPrinter(WorkingBand& band) {
     if (HasSeveralInks(image)) SelectChannels(image, Job().SrcInkAll());
 
     const bool limited = Processor()->LimitsInk(image.info);
-    TAVO_TRY(InterleaveChannels(image, rect, limited ? PixelAccess::Writable : PixelAccess::ReadOnly, printerPixels_[i]));
+    TAVO_TRY(
+        InterleaveChannels(image, rect, limited ? PixelAccess::Writable : PixelAccess::ReadOnly, printerPixels_[i]));
     if (!limited) continue;
-    const Result result = Processor()->ApplyInkLimit(image.ownPixels, band.View().images[i], image.bytesPerLine, Height(rect));
+    const Result result =
+        Processor()->ApplyInkLimit(image.ownPixels, band.View().images[i], image.bytesPerLine, Height(rect));
     TAVO_TRY(WithOrigin(result, ERR_FROM_HALFTONE));
   }
   return TAVO_OK;
