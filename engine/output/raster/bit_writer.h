@@ -12,6 +12,8 @@ struct Code {
   uint32_t length = 0;
 
   constexpr Code operator+(Code next) const { return {bits | next.bits << length, length + next.length}; }
+  // Without a branch.
+  constexpr Code OnlyIf(bool wanted) const { return {bits & -uint32_t{wanted}, length & -uint32_t{wanted}}; }
 };
 
 // Packs codes into bytes from the lowest bit up. It tests no bound, and stores whole words: up to kOverrun bytes

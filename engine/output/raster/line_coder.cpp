@@ -14,6 +14,7 @@ namespace {
 constexpr uint8_t kRawMark = 0x7F;  // no coded line starts like this
 constexpr uint8_t kInitialValue = 0xFF;
 constexpr int32_t kSwapDistance = 8;  // values that lie closer are cheaper as a step
+constexpr int32_t kStepsPerFlush = 4;
 constexpr int32_t kLongestCount = 255;
 
 // The digits in the order of writing.
@@ -114,8 +115,10 @@ class LineCoder {
     const int32_t end = line_.NextPlateau(x + 1);
     bits_.Put(prefixes_->literals);
     prefixes_ = &kAfterLiterals;
-    for (; x < end; ++x) {
-      bits_.Put(kSteps[line_.steps[x]]);
+    bits_.Flush();
+    // Always four at a time, with the surplus cut off: a test after each one would often be mispredicted.
+    for (; x < end; x += kStepsPerFlush) {
+      for (int32_t at = x; at < x + kStepsPerFlush; ++at) bits_.Put(kSteps[line_.steps[at]].OnlyIf(at < end));
       bits_.Flush();
     }
     if (end == line_.width) return end;
