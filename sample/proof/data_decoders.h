@@ -18,6 +18,9 @@ inline constexpr std::array<uint8_t, 9> kAbortOpening = {kCommandMark[0],
                                                          0,
                                                          0};
 
+// Spool type 5. One chunk of compressed whole-tone lines.
+void DecodeCompressedRaster(StreamReader& stream, PrintedPage& page);
+
 // Spool type 6. For each line and ink there is a header {0x101, 4, nozzle row}, and then a record {type, word count,
 // words} for each bit plane that has a dot. Bit m of word w belongs to dot 32 * w + m.
 void DecodeLineRecords(StreamReader& stream, PrintedPage& page);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sample/proof/dot_page.h"
+#include "sample/proof/tone_chunk.h"
 #include "sample/resources/command_language.h"
 
 namespace tavo::sample {
@@ -38,7 +39,8 @@ struct PageHeader {
 // All from one PageStart command to the next, so the pages of a banner come out as one.
 struct PrintedPage {
   PageHeader header;
-  DotPage dots;  // as high as the lines that came, whatever the header says
+  DotPage dots;                  // as high as the lines that came, whatever the header says
+  std::vector<ToneChunk> tones;  // what spool type 5 sends in place of dots
   bool aborted = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "sample/proof/component_decoder.h"
 #include "tests/output/raster/plain_coder.h"
 
 namespace tavo::test {
@@ -110,6 +111,14 @@ TEST(StripCodec, AgreesWithThePlainCoder) {
     }
     const ImageView strip(pixels.data(), 0, width, height, stride, PixelTypeOf(PixelType::Inks, pixelBytes));
     ASSERT_EQ(Encode(codec, strip), PlainInkBlock(strip)) << "round " << round;
+  }
+}
+
+TEST(StripCodec, TheSamplePrinterGetsEveryLineBack) {
+  std::minstd_rand random(2);
+  for (int32_t width = 1; width < 1000; width += 1 + width / 50) {
+    const Bytes line = VariedLine(random, width);
+    ASSERT_EQ(sample::DecodeComponentLine(FastLine(line), width), line) << "width " << width;
   }
 }
 
