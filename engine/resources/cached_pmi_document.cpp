@@ -64,12 +64,19 @@ TdffResult CachedPmiDocument::GetPmIndex(int32_t position, int32_t& index) {
 }
 
 TdffResult CachedPmiDocument::LoadValueTables(int32_t index) {
-  if (caches_.valuesIndex == index) return TDFF_OK;
+  if (caches_.valuesIndex == index) return caches_.valuesListed;
   ModeTables tables;
   TDFF_TRY(LocateMode(index, tables));
+  caches_.valuesIndex.reset();
+  caches_.values.clear();
+  caches_.valuesListed = TdffCatchAll([&] { return ListValueTables(tables, caches_.values); });
+  // Damage is remembered like success, as finding it again for each value could be costly.
+  if (caches_.valuesListed != TDFF_ERR_ALLOC_MEM) caches_.valuesIndex = index;
+  return caches_.valuesListed;
+}
 
-  // The first table that holds an id wins, and within a table the last entry.
-  std::map<uint32_t, TdffValue> values;
+// The first table that holds an id wins, and within a table the last entry.
+TdffResult CachedPmiDocument::ListValueTables(const ModeTables& tables, ValuesById& values) const {
   for (const auto& table : tables) {
     TdffValues listed;
     if (table) TDFF_TRY(File().ListValues({}, listed, *table));
@@ -77,13 +84,11 @@ TdffResult CachedPmiDocument::LoadValueTables(int32_t index) {
       values.try_emplace(value->GetId(), std::move(*value));
     }
   }
-  caches_.values = std::move(values);
-  caches_.valuesIndex = index;
   return TDFF_OK;
 }
 
 TdffResult CachedPmiDocument::GetPmValue(int32_t index, int32_t paramId, TdffEntry& entry, TdffBuffer buffer) {
-  TDFF_TRY(TdffCatchAll([&] { return LoadValueTables(index); }));
+  TDFF_TRY(LoadValueTables(index));
   const auto found = caches_.values.find(paramId);
   if (found == caches_.values.end()) return TDFF_ERR_NOTSUPPORT;
   entry = found->second.GetEntry();

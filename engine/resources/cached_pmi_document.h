@@ -37,10 +37,13 @@ class CachedPmiDocument final : public PmiDocument {
   };
 
  private:
+  using ValuesById = std::map<uint32_t, TdffValue>;
+
   TdffResult LoadValueTables(int32_t index);
   TdffResult LoadParamInfo();
   TdffResult LoadCustomParams(int32_t index);
   TdffResult LoadRules();
+  TdffResult ListValueTables(const ModeTables& tables, ValuesById& values) const;
   TdffResult ListParams(const TdffIdPath& table, std::vector<ParamFields>& params) const;
   TdffResult ListRuleGroup(const TdffDirHandle& group, TdffBudget& budget, PmiRuleGroup& rules) const;
   TdffResult ListRuleTerms(const TdffDirHandle& rule, PmiId side, TdffBudget& budget,
@@ -52,7 +55,8 @@ class CachedPmiDocument final : public PmiDocument {
     std::vector<PmiRuleGroup> rules;
 
     std::optional<int32_t> valuesIndex;  // the mode last asked for a value
-    std::map<uint32_t, TdffValue> values;
+    TdffResult valuesListed = TDFF_OK;
+    ValuesById values;
 
     std::optional<int32_t> customIndex;  // the mode last asked for custom records
     std::vector<ParamFields> customParams;

@@ -30,7 +30,13 @@ class FieldReader {
     return read == TDFF_ERR_NOTSUPPORT ? TDFF_OK : read;
   }
 
+  // Whether a field has been collected, and whether the directory has it at all.
   bool Has(PmiId id) const { return FindField(fields_, id) != nullptr; }
+  bool Exists(PmiId id) const {
+    TdffEntry entry;
+    return file_.GetValue({id}, entry, {}, directory_) == TDFF_OK || entry.id == id;
+  }
+
   const TdffValues& Fields() const { return fields_; }
 
  private:
@@ -326,7 +332,7 @@ TdffResult PmiDocument::GetCustomParamInfo(int32_t index, int32_t paramId, PmiCu
     TDFF_TRY(DecodeRecord(paramId, read.Fields(), record));
     record.hasValueCheck = read.Has(PMIID_PI_VALUE_CHECK);
     record.hasCountCheck = read.Has(PMIID_PI_COUNT_CHECK);
-    record.hasDefault = read.Has(PMIID_PI_DEFAULT);
+    record.hasDefault = read.Exists(PMIID_PI_DEFAULT);
     return TDFF_OK;
   });
 }

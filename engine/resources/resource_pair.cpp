@@ -84,15 +84,23 @@ Result ResourcePair::AttachBuffers(Image main, Image second) {
   return ConvertTdffError(OpenBuffers(main, second));
 }
 
-TdffResult ResourcePair::OpenBuffers(Image main, Image second) {
-  if (main) TDFF_TRY(main_.OpenFromMemory(*main, TdffMode::Lazy));
-  const TdffResult opened = second ? OpenSecond(*second) : TDFF_OK;
-  if (opened != TDFF_OK) CloseSecond();
-  return opened;
+TdffResult ResourcePair::OpenFiles(const char* mainPath, const char* secondPath) {
+  if (mainPath) TDFF_TRY(main_.OpenFromFile(mainPath, TdffMode::Lazy));
+  return secondPath ? FinishOpenSecond(second_.OpenFromFile(secondPath, TdffMode::Lazy)) : TDFF_OK;
 }
 
-TdffResult ResourcePair::OpenSecond(std::span<const uint8_t> image) {
-  TDFF_TRY(second_.OpenFromMemory(image, TdffMode::Lazy));
+TdffResult ResourcePair::OpenBuffers(Image main, Image second) {
+  if (main) TDFF_TRY(main_.OpenFromMemory(*main, TdffMode::Lazy));
+  return second ? FinishOpenSecond(second_.OpenFromMemory(*second, TdffMode::Lazy)) : TDFF_OK;
+}
+
+TdffResult ResourcePair::FinishOpenSecond(TdffResult opened) {
+  const TdffResult result = opened == TDFF_OK ? CompareSetIds() : opened;
+  if (result != TDFF_OK) CloseSecond();
+  return result;
+}
+
+TdffResult ResourcePair::CompareSetIds() const {
   int32_t mainSet = 0;
   int32_t secondSet = 0;
   if (main_.GetSetId(mainSet) != TDFF_OK || second_.GetSetId(secondSet) != TDFF_OK) return TDFF_ERR_FILE_READ;

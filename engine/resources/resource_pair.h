@@ -58,7 +58,8 @@ class ResourcePair {
   // or is of the wrong kind; a second index of another set leaves the second document closed.
   Result LoadFiles(const char* mainPath, const char* secondPath);
   Result AttachBuffers(Image main, Image second);
-  // The same without the kind checks.
+  // The same without the kind checks. Files that are opened like this are read again at each query.
+  TdffResult OpenFiles(const char* mainPath, const char* secondPath);
   TdffResult OpenBuffers(Image main, Image second);
   void CloseSecond() { second_.Close(); }
 
@@ -98,7 +99,8 @@ class ResourcePair {
     int32_t index = 0;
   };
 
-  TdffResult OpenSecond(std::span<const uint8_t> image);
+  TdffResult FinishOpenSecond(TdffResult opened);
+  TdffResult CompareSetIds() const;
   Result ListedIndex(int32_t mainCount, int32_t position, int32_t& index);
   TdffResult FindBaseMode(int32_t index, Source& source);
   TdffResult FindSource(int32_t index, int32_t paramId, Source& source);

@@ -10,7 +10,8 @@
 namespace tavo {
 
 // A read-only tree that holds nothing but its source, and walks it afresh for each query. Queries allocate only for
-// the values that they list. A count is reported as a size to allocate only when the document really holds that much.
+// the values that they list. A size query fails, with the stream's code, when the document lacks the bytes or
+// entries that it would report.
 class TdffLazyReader final : public TdffContainer {
  public:
   TdffResult SetSourcePath(const char* path);
