@@ -17,7 +17,9 @@ constexpr size_t kColorSpaceAt = 16;
 constexpr size_t kCreationDateAt = 24;
 constexpr size_t kTagCountAt = 128;
 constexpr size_t kTagTableAt = 132;
-constexpr size_t kTagSize = 12;  // signature, offset, size
+constexpr size_t kTagSize = 12;
+constexpr size_t kTagOffsetAt = 4;
+constexpr size_t kTagDataSizeAt = 8;
 constexpr size_t kDescriptionCountAt = 8;
 constexpr size_t kDescriptionTextAt = 12;
 
@@ -33,9 +35,11 @@ std::string_view AsText(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The characters of the description at `offset`, unless it reaches beyond the profile.
-std::optional<std::string_view> DescriptionAt(std::span<const uint8_t> profile, uint32_t offset) {
-  if (uint64_t{offset} + kDescriptionTextAt > profile.size()) return std::nullopt;
+// The characters of a description, unless they or their tag reach beyond the profile.
+std::optional<std::string_view> DescriptionOf(std::span<const uint8_t> profile, std::span<const uint8_t> tag) {
+  const uint32_t offset = LoadBig<uint32_t>(&tag[kTagOffsetAt]);
+  const uint64_t size = std::max<uint64_t>(LoadBig<uint32_t>(&tag[kTagDataSizeAt]), kDescriptionTextAt);
+  if (offset + size > profile.size()) return std::nullopt;
   const uint32_t count = LoadBig<uint32_t>(&profile[offset + kDescriptionCountAt]);
   const std::string_view rest = AsText(profile).substr(offset + kDescriptionTextAt);
   if (count > rest.size()) return std::nullopt;
@@ -85,7 +89,7 @@ Result ProfileHeaderView::GetDescription(std::span<char> buffer, uint32_t& lengt
   for (size_t i = 0; i < tagCount; ++i) {
     const auto tag = profile_.subspan(kTagTableAt + i * kTagSize, kTagSize);
     if (!AsText(tag).starts_with("desc")) continue;
-    const auto text = DescriptionAt(profile_, LoadBig<uint32_t>(&tag[kSignatureSize]));
+    const auto text = DescriptionOf(profile_, tag);
     if (!text) continue;
     length = static_cast<uint32_t>(text->size());
     if (text->size() > buffer.size()) return TAVO_ERR_BUFFER;

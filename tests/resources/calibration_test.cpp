@@ -68,6 +68,7 @@ TEST(CalibrationCheck, ComparesTheProfileWithWhatTheResourceRecords) {
       // From here on the profile counts as having no description, which goes with a resource that has no name.
       {"no tag table", nameless, First(Profile(), 130), true, ""},
       {"cut text", nameless, First(Profile(), 173), true, ""},
+      {"tag too long", nameless, With(Profile(), 155, "\x13"), true, ""},
       {"offset wraps", nameless, With(Profile(), 148, "\xFF\xFF\xFF\xFC"), true, ""},
       {"count wraps", nameless, With(Profile(), 164, "\xFF\xFF\xFF\xFF"), true, ""},
       {"name without end", With(Resource(), 420, std::string(256, 'x')), First(Profile(), 128), true, ""},
