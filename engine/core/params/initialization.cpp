@@ -59,7 +59,7 @@ Result CPRTInfoSet::Initialize(const IniPaths* paths, const IniNumbers* numbers)
 Result CPRTInfoSet::DefineParams() {
   std::vector<PmiParamInfoRecord> records;
   const Result read = resources_.EnumParamIDInfo(records);
-  const bool keepsItsCode = Category(read) == TAVO_ERR_BUFFER || Category(read) == TAVO_ERR_MEMORY;
+  const bool keepsItsCode = Category(read) == TAVO_ERR_BUFFER || read == ConvertTdffError(TDFF_ERR_ALLOC_MEM);
   TAVO_REQUIRE(read == TAVO_OK && !records.empty(), keepsItsCode ? read : TAVO_ERR_PMI_INFO,
                "Initialize Parameter Error! : EnumParamIDInfo() failed.\n");
   for (const PmiParamInfoRecord& record : records) TAVO_TRY(InitParam(Param{record.paramId}, record));
