@@ -1,5 +1,6 @@
 #include "engine/core/os/memory.h"
 #include "engine/output/controllers/direct_raster_output_controller.h"
+#include "engine/output/controllers/lacestep_output_controller.h"
 #include "engine/output/controllers/output_controller.h"
 #include "engine/output/controllers/type6_output_controller.h"
 #include "engine/output/controllers/type7_output_controller.h"
@@ -15,7 +16,7 @@ std::unique_ptr<OutputController> OutputController::Create(int32_t spoolType) {
     case TAVO_SPOOL_FIXED_LINES:
       return TryMake<Type7OutputController>();
     default:
-      return nullptr;
+      return TryMake<LacestepOutputController>();
   }
 }
 

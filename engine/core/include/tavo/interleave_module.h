@@ -4,6 +4,10 @@
  *
  * Threads: a page with layers has one instance for each, and their steps run side by side.
  * Memory: the lines of a step last only for the call. Output is written during a call, never after it.
+ *
+ * With several instances, a step has at most pass_height lines and may write at most 65535 blocks. The engine joins
+ * what the instances write and adds a paper feed of one pass, but only when the step's lines reach the end of a pass,
+ * counted from line 0 of the page. What is written in any other step with lines is dropped.
  */
 #ifndef TAVO_INTERLEAVE_MODULE_H
 #define TAVO_INTERLEAVE_MODULE_H
@@ -58,7 +62,8 @@ TAVO_RESULT TAVO_CALL LSIF_Initialize(LSIF_HANDLE* handle, LsInitRecord* record)
 TAVO_RESULT TAVO_CALL LSIF_DoLaceStep(LSIF_HANDLE handle, LsStepRecord* step);
 /* Writes what the instance still holds, before the engine feeds the paper over a gap. */
 TAVO_RESULT TAVO_CALL LSIF_Flush(LSIF_HANDLE handle);
-/* job_ended is 1 at the end of a job, 0 when the engine instance is deleted. */
+/* job_ended is 1 at the end of a job, 0 when the engine instance is deleted. After a failure at the end of a job the
+ * handle stays in use, and is terminated again. */
 TAVO_RESULT TAVO_CALL LSIF_Terminate(LSIF_HANDLE handle, int32_t job_ended);
 /* Required, but never called. */
 TAVO_RESULT TAVO_CALL LSIF_MoveDown(LSIF_HANDLE handle, int32_t lines);
