@@ -30,10 +30,8 @@ namespace sample::halftone {
 
 // The engine's parameters that the module needs.
 inline constexpr int32_t kParamPrintResX = 770;
-inline constexpr int32_t kParamPrintResY = 771;
 inline constexpr int32_t kParamInkSet = 786;
 inline constexpr int32_t kParamHalftoneResX = 1566;
-inline constexpr int32_t kParamHalftoneResY = 1567;
 inline constexpr int32_t kParamBitsPerDot = 1568;  // 1 or 2
 
 // The module's own parameters: 32-bit integers, all optional.
