@@ -18,6 +18,9 @@ inline constexpr std::array<uint8_t, 9> kAbortOpening = {kCommandMark[0],
                                                          0,
                                                          0};
 
+// Spool types 0 and 1. One command of the sample interleave module (see sample/interleave/interleaver.h), or a feed.
+void DecodeHeadPasses(StreamReader& stream, PrintedPage& page);
+
 // Spool type 5. One chunk of compressed whole-tone lines.
 void DecodeCompressedRaster(StreamReader& stream, PrintedPage& page);
 

@@ -42,6 +42,9 @@ PrintedPage StartPage(const Command& command) {
 
 void DecodeData(StreamReader& stream, PrintedPage& page) {
   switch (page.header.spoolType) {
+    case TAVO_SPOOL_INTERLEAVE:
+    case TAVO_SPOOL_INTERLEAVE_TAGGED:
+      return DecodeHeadPasses(stream, page);
     case TAVO_SPOOL_DIRECT_RASTER:
       return DecodeCompressedRaster(stream, page);
     case TAVO_SPOOL_LINE_RECORDS:

@@ -42,6 +42,7 @@ struct PrintedPage {
   DotPage dots;                  // as high as the lines that came, whatever the header says
   std::vector<ToneChunk> tones;  // what spool type 5 sends in place of dots
   bool aborted = false;
+  int64_t linesFed = 0;  // spool types 0 and 1: the sum of the paper feeds
 };
 
 struct Printout {
