@@ -5,6 +5,8 @@
 
 namespace tavo::sample {
 
+inline constexpr char kIniFile[] = "printer.ini";
+
 // Internal ids, as the resource files, the modules and TAVO_PrvGetValue use them.
 namespace param {
 enum : int32_t {

@@ -53,8 +53,7 @@ struct Printer {
   std::map<std::string, std::string> ini;
 };
 
-// The names of the files.
-inline constexpr char kIniFile[] = "printer.ini";
+// The names of the files, besides kIniFile.
 inline constexpr char kIndexFile[] = "printer_modes.tdf";
 inline constexpr char kHalftoneFile[] = "printer_halftone.tdf";
 inline constexpr char kInterleaveFile[] = "printer_interleave.tdf";
