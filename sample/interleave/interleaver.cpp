@@ -11,7 +11,7 @@ constexpr int32_t kParamBannerMode = 777;
 constexpr int32_t kParamStackedLayers = 1610;
 constexpr int32_t kParamSplitLayers = 1645;
 constexpr int32_t kParamOutputWidth = 2341;
-constexpr int32_t kParamPassHeight = 1670;
+constexpr int32_t kParamPassHeight = 1792;
 
 constexpr int32_t kColorBaseMode = 2;
 
