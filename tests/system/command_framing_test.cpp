@@ -77,14 +77,19 @@ TEST(CommandFraming, SendsTheGroupsOfEachBannerAndRepeatMode) {
 }
 
 TEST(CommandFraming, ThePagesOfABannerFollowOneAnother) {
+  // Enlarged, and of solid ink only, whose dots do not depend on their place in the banner.
+  Page page{{TestImage(TAVO_DATA_INK_DIRECT, 20, 5).At(300)}};
+  page.images[0].Fill([](int32_t x, int32_t y, int32_t channel) { return x % 5 == y || channel == y ? 255 : 0; });
+  const Bands bands = {Lines(page, 1, 4)};
   for (const HostOptions& options : LineHosts()) {
     SCOPED_TRACE(NameOf(options));
     TestHost host(options);
     host.Set(param::BannerMode, 1);
     host.Set(param::OutputSelection, 1);
-    Play(host, "JPPPj");
+    host.Check(host.StartJob());
+    for (int i = 0; i < 3; ++i) host.PrintPage(page, bands);
 
-    const DotPage one = host.ExpectedDots(kPage);
+    const DotPage one = host.ExpectedDots(page, bands);
     DotPage banner = one;
     banner.SetHeight(3 * one.Height());
     for (const int32_t ink : one.Inks()) {
@@ -93,7 +98,7 @@ TEST(CommandFraming, ThePagesOfABannerFollowOneAnother) {
       }
     }
     EXPECT_EQ(Difference(host.OnlyPage(), banner), "");
-    EXPECT_EQ(host.DotCounts().front(), one.Count(ink::kCyan).front());
+    EXPECT_EQ(host.DotCounts().back(), one.Count(ink::kBlack).back());
   }
 }
 

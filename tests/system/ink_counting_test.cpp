@@ -1,7 +1,6 @@
 // Dot counts, and the ink amounts that the module or the droplet sizes make of them.
 #include <gmock/gmock.h>
 
-
 #include "tests/system/harness.h"
 
 namespace tavo::test {
@@ -59,6 +58,16 @@ TEST(DotCounts, EqualTheDotsInTheStream) {
       }
     }
   }
+}
+
+TEST(DotCounts, OfStackedLayersEqualTheDotsOfTheMergedPage) {
+  const Page page{{TestImage(TAVO_DATA_CMYK, 37, 11)}};
+  TestHost host(Counting({.mode = mode::kStacked}));
+  host.PrintJob(page, BandsOf(page, 4));
+  const sample::PrintedPage printed = host.Decode().pages.at(0);
+  EXPECT_THAT((Ints{printed.header.width, printed.header.height, printed.dots.Height()}), ElementsAre(74, 22, 22));
+  ASSERT_FALSE(printed.dots.IsBlank());
+  EXPECT_EQ(host.DotCounts(), CountsOf(printed.dots));
 }
 
 TEST(DotCounts, TotalsAreAdjustedAndRawCountsAreNot) {

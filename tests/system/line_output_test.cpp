@@ -136,9 +136,14 @@ TEST(Type7, SendsTheKindsOfInkThatThePageUses) {
     }
     host.PrintPage(use.page);
     EXPECT_EQ(host.Get(param::OutputInkCount), std::ssize(use.sent));
-    const DotPage dots = host.OnlyPage();
-    EXPECT_EQ(dots.Inks(), use.sent);
-    EXPECT_EQ(dots.Height(), 3);
+    const sample::PrintedPage printed = host.Decode().pages.at(0);
+    const auto sends = [&use](int32_t ink) { return std::ranges::count(use.sent, ink) > 0; };
+    EXPECT_EQ(printed.header.sendsColor, sends(kCyan));
+    EXPECT_EQ(printed.header.sendsWhite, sends(kWhite));
+    EXPECT_EQ(printed.header.sendsSpecial, sends(kSpecial));
+    const DotPage expected = host.ExpectedDots(use.page);
+    for (const int32_t ink : use.sent) EXPECT_EQ(printed.dots.Count(ink), expected.Count(ink)) << ink;
+    EXPECT_EQ(printed.dots.Height(), 3);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/output/controllers/type6_output_controller.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/os/arithmetic.h"
@@ -84,7 +85,7 @@ Result Type6OutputController::BandOut(const HalftoneOutput& band, const InkOrder
   TAVO_REQUIRE(!outputInks.empty(), TAVO_ERR_UNKNOWN);
 
   HtPlaneDesc planes = band.layers.front().groupDescs.front();
-  planes.first_line = band.firstLine;
+  planes.first_line = band.FirstLineInPage();
   planes.line_num = band.lineCount;
   if (PrintedLayers(band).size() > 1) TAVO_TRY(MergeLayers(band, planes));
   TAVO_TRY(PutEndMarker());
@@ -98,13 +99,13 @@ Result Type6OutputController::MergeLayers(const HalftoneOutput& band, HtPlaneDes
   const auto ratioX = MergeRatio(params, Param::MergedResX, Param::PrintResX);
   const auto ratioY = MergeRatio(params, Param::MergedResY, Param::PrintResY);
   const auto width = Rescale(FirstImage().image_size_x, params.IntOr(Param::PrintResX, 0), FirstImage().image_res_x);
-  const auto bottom = ToInt32(int64_t{band.firstLine} + band.lineCount);
+  const auto bottom = ToInt32(int64_t{planes.first_line} + planes.line_num);
   TAVO_REQUIRE(bitsPerDot && ratioX && ratioY && width && bottom && params.Has(Param::OutputWidth), TAVO_ERR_UNKNOWN);
 
   std::vector<const uint8_t*> layers;
   for (const HalftoneLayer& layer : PrintedLayers(band)) layers.push_back(layer.groupDescs.front().buffer);
   const PlaneLayout from{
-      {0, band.firstLine, *width, *bottom}, planes.ink_num, *bitsPerDot, InkLineBytes(planes), planes.plane_bytes};
+      {0, planes.first_line, *width, *bottom}, planes.ink_num, *bitsPerDot, InkLineBytes(planes), planes.plane_bytes};
   PlaneLayout to;
   TAVO_TRY(LayerMerge(layers, from, *ratioX, *ratioY, merged_, &to));
 

@@ -129,8 +129,8 @@ Result Type7OutputController::SetPageDataSize(int32_t lineLimit, int32_t lineByt
 // ---- The lines ----
 
 Result Type7OutputController::BandOut(const HalftoneOutput& band, const InkOrder& /*inks*/, bool /*last*/) {
-  const int32_t firstLine = std::min(band.firstLine, lineLimit_);
-  const auto lineCount = static_cast<int32_t>(std::min<int64_t>(band.lineCount, int64_t{lineLimit_} - firstLine));
+  const int32_t firstLine = std::min(band.FirstLineInPage(), lineLimit_);
+  const int32_t lineCount = std::min(band.lineCount, lineLimit_ - firstLine);
   TAVO_TRY(CountBand(band, lineCount));
   if (!IsCommandOutputOn()) return TAVO_OK;
   TAVO_TRY(PutEndMarker());

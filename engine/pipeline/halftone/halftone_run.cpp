@@ -217,6 +217,7 @@ void HalftoneProcessor::DescribeOutput(const HalftoneWorker& worker) {
 void HalftoneProcessor::SetOutputLines(int32_t firstLine, int32_t lineCount) {
   output_.firstLine = firstLine;
   output_.lineCount = lineCount;
+  output_.pageTop = Rescale(carriedLines_, flow_.percent, kUnscaled).value_or(INT32_MAX);
   for (int32_t layer = 0; layer < std::min(layerCount_, output_.LayerCount()); ++layer) {
     for (auto* descs : {&output_.layers[layer].convDescs, &output_.layers[layer].groupDescs}) {
       for (HtPlaneDesc& desc : *descs) {

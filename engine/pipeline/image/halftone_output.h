@@ -36,10 +36,12 @@ struct HalftoneLayer {
 // A halftoned band. Its buffers belong to the halftone processor and last until the next band. Each line and plane
 // that a group descriptor claims lies inside them.
 struct HalftoneOutput {
-  int32_t firstLine = 0;
+  int32_t firstLine = 0;  // in a banner, counted from the top of its first page
   int32_t lineCount = 0;
   std::vector<HalftoneLayer> layers;  // one, or the stacked layers followed by one that is never printed
+  int32_t pageTop = 0;                // where the page begins, counted as firstLine is
 
+  int32_t FirstLineInPage() const { return std::max(firstLine, pageTop) - pageTop; }
   int32_t LayerCount() const { return CountOf(layers); }
 
   void Resize(int32_t convCount, int32_t groupCount, int32_t layerCount) {
