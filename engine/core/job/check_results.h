@@ -1,5 +1,5 @@
 // Short names for the two results of nearly every page check, so that a check and its message fit on a line or two.
-// Hosts match those messages as they stand, odd spacing and spelling included.
+// Hosts get to see those messages, so their odd spacing and spelling stay.
 #pragma once
 
 #include "engine/core/os/result.h"

@@ -18,7 +18,7 @@ bool IsSameLetter(uint8_t a, uint8_t b) {
 
 bool IsJobText(Param id) { return id >= Param::FirstJobText && id <= Param::LastJobText; }
 
-// Some hosts wrap the command in a second header of the same form, whose length is greater by its own two bytes.
+// The command may come wrapped in a second header of the same form, whose length is greater by its own two bytes.
 ParamValues WithoutOuterHeader(const ParamValues& command) {
   constexpr int32_t kHeaderSize = 2;
   constexpr uint8_t kHeaderMark = 0x20;
@@ -105,11 +105,11 @@ Result CPRTInfoSet::WriteInkAmountMode(const ParamValues& values) {
   return stored;
 }
 
+// The length is that of the name as stored, which may have been cut.
 Result CPRTInfoSet::WriteJobName(const ParamValues& values) {
-  if (Store(Param::JobName, values) == TAVO_OK && values.count > 0) {
-    table_.SetInt(Param::JobNameLength, values.count - 1);
-  }
-  return SetText(Param::JobName, values);
+  TAVO_TRY(SetText(Param::JobName, values));
+  if (Has(Param::JobName)) table_.SetInt(Param::JobNameLength, Count(Param::JobName) - 1);
+  return TAVO_OK;
 }
 
 // Cuts a text that is too long, where a plain store would refuse it.
@@ -127,23 +127,23 @@ Result CPRTInfoSet::SetText(Param id, const ParamValues& text) {
 // Only the value that was just written can fail the call; the other one merely leaves the pair unmatched.
 Result CPRTInfoSet::RunCalibrationCheck(Param written) {
   table_.SetInt(Param::CalibrationMatches, ZT_FALSE);
-  const std::span<const uint8_t> profile = Bytes(Param::MediaProfile);
+  const auto isAtFault = [&](Param id, bool passed) { return !passed && id == written && Has(id); };
   CalibrationCheck check;
+
   check.SetResource(Bytes(Param::CalibrationResource));
+  const bool resourceOk = check.IsValidResource();
+  TAVO_REQUIRE(!isAtFault(Param::CalibrationResource, resourceOk), TAVO_ERR_PARAM_OUTRANGE, "%s", check.TakeMessage());
 
-  const bool resourceOk = Has(Param::CalibrationResource) && check.IsValidResource();
-  TAVO_REQUIRE(resourceOk || written != Param::CalibrationResource || !Has(written), TAVO_ERR_PARAM_OUTRANGE, "%s",
-               check.TakeMessage());
-
+  const std::span<const uint8_t> profile = Bytes(Param::MediaProfile);
   const ParamValues dataTypes = Values(Param::SupportedDataTypes);
   const bool cmykAllowed = dataTypes.Holds(TAVO_DATA_CMYK) || dataTypes.Holds(TAVO_DATA_CMYK_16);
   const bool rgbAllowed = dataTypes.Holds(TAVO_DATA_RGB) || dataTypes.Holds(TAVO_DATA_RGB_16);
-  const bool profileOk = !profile.empty() && check.CheckProfile(profile, cmykAllowed, rgbAllowed);
-  TAVO_REQUIRE(profileOk || written != Param::MediaProfile || !Has(written), TAVO_ERR_PARAM_OUTRANGE, "%s",
-               check.TakeMessage());
-
+  const bool profileOk = check.CheckProfile(profile, cmykAllowed, rgbAllowed);
+  TAVO_REQUIRE(!isAtFault(Param::MediaProfile, profileOk), TAVO_ERR_PARAM_OUTRANGE, "%s", check.TakeMessage());
   if (!resourceOk || !profileOk) return TAVO_OK;
-  TAVO_REQUIRE(check.CompareProfile(profile), TAVO_OK, "%s", check.TakeMessage());
+
+  // A mismatch leaves its reason as the message, but is no failure.
+  if (!check.CompareProfile(profile)) return Fail(TAVO_OK, "%s", check.TakeMessage());
   table_.SetInt(Param::CalibrationMatches, ZT_TRUE);
   return TAVO_OK;
 }
