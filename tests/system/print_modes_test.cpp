@@ -1,0 +1,236 @@
+// What the print-mode index decides: definitions, modes, the second index and the rules.
+#include <gmock/gmock.h>
+
+#include "tests/system/parameter_calls.h"
+
+namespace tavo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr TAVO_RESULT kRange = TAVO_ERR_PARAM_OUTRANGE;
+constexpr int32_t kSecondMode = 100000000;
+
+Ints ListedModes(const TestHost& host) {
+  Ints modes(20);
+  auto count = static_cast<int32_t>(modes.size());
+  host.Check(TAVO_EnumPmIndex(host.Handle(), modes.data(), &count));
+  modes.resize(count);
+  return modes;
+}
+
+// Starts and aborts a page in the open job.
+Outcome TryPage(TestHost& host, const Page& page = {{TestImage(TAVO_DATA_RGB, 16, 8)}}) {
+  const Outcome outcome = host.OutcomeOf(host.StartPage(page));
+  if (outcome.result == TAVO_OK) host.Check(host.EndPage(TAVO_PAGE_ABORT));
+  return outcome;
+}
+
+TEST(PrintModes, AnIndexThatContradictsItselfFailsCreation) {
+  static const pmi::Stored kOneByte = pmi::StoredBytes({1});
+  const struct {
+    void (*change)(Printer&);
+    TAVO_RESULT result;
+    const char* text;
+  } cases[] = {
+      {[](Printer& p) {
+         p.index.params.push_back({316, "X"});
+       },
+       kRange, "Initialize ParameterID Error! : Not found parameter id information in PMI resource. (id = 316) \n"},
+      {[](Printer& p) { p.Set(param::BannerMode, 3); }, TAVO_ERR_PMI_INFO,
+       "Initialize ParameterID Error! : Set value(id = BannerMode) failed.\n"},
+      {[](Printer& p) { p.Set(param::BannerMode, kOneByte); }, TAVO_ERR_PMI_INFO,
+       "Initialize ParameterID Error! : Set default value(id = BannerMode) failed.\n"},
+      {[](Printer& p) { p.ini["LS_SpoolBufferSize"] = "5000"; }, kRange,
+       "Initialize Parameter Error! : SetValue(id=12Ch, value=5000) failed. id \n"},
+      {[](Printer& p) { p.Remove(param::InkResourcePath); }, TAVO_ERR_UNKNOWN,
+       "Initialize Parameter Error! : SetValue(id=139h, path="},
+      {[](Printer& p) { p.Set(param::PrintMode, 77); }, kRange, "PMI Error! : EnumPmInfoValue() failed.\n"},
+      {[](Printer& p) {
+         p.Mode(mode::kTwoBit).own.push_back({param::BannerMode, 3});
+       },
+       TAVO_ERR_PMI_INFO, "PMI Error! : Set value(id = BannerMode) failed.\n"},
+      {[](Printer& p) {
+         p.Mode(mode::kTwoBit).own.push_back({param::PrintUnit, ""});
+       },
+       TAVO_ERR_PMI_INFO, "PMI Error! : Set value(id = PrintUnit) failed.\n"},
+      {[](Printer& p) {
+         p.Mode(mode::kTwoBit).custom.push_back({param::BannerMode, 3});
+       },
+       TAVO_ERR_PMI_INFO, "Initialize Custom Parameter Error! : Set value(id = BannerMode) failed. \n"},
+      {[](Printer& p) {
+         p.Mode(mode::kTwoBit).custom.push_back({param::BannerMode, kOneByte});
+       },
+       TAVO_ERR_PMI_INFO, "Initialize Custom Parameter Error! : Set default value(id = BannerMode) failed.\n"},
+  };
+  for (const auto& each : cases) {
+    TestHost host({.change = each.change, .create = false});
+    EXPECT_EQ(host.Create(), each.result) << each.text;
+    EXPECT_THAT(host.Log("ErrStrInfo.log"), HasSubstr(each.text));
+  }
+}
+
+TEST(PrintModes, SelectingOneSetsItsValuesAndChecks) {
+  TestHost host({.change = [](Printer& printer) {
+    printer.Mode(mode::kOneBit).custom = {{param::BannerMode, 7, pmi::OneOf({7, 8})},
+                                          {.id = param::JobInkList, .counts = {{2, 2}}}};
+  }});
+  host.Set(param::PrintMode, mode::kOneBit);
+  EXPECT_EQ(host.Get(param::BitsPerColor), 1);
+  EXPECT_EQ(host.Get(param::BannerMode), 7);
+  EXPECT_EQ(SetValue(host, public_id::BannerMode, {8}), TAVO_OK);
+  EXPECT_EQ(SetValue(host, public_id::BannerMode, {1}), kRange);
+  EXPECT_EQ(SetValue(host, public_id::JobInkList, {201}), kRange);
+}
+
+TEST(PrintModes, AFailedSelectionReturnsToTheModeBefore) {
+  TestHost host({.mode = mode::kHeldLines, .change = [](Printer& printer) {
+                   // This value is refused after the mode's bits per colour have been loaded.
+                   printer.Mode(mode::kOneBit).own.push_back({param::RowsPerLine, 0});
+                 }});
+  const std::pair<Ints, TAVO_RESULT> cases[] = {{{mode::kOneBit}, TAVO_ERR_PMI_INFO},
+                                                {{mode::kTwoBit, mode::kTwoBit}, kRange},
+                                                {{77}, kRange},
+                                                {{-1}, kRange},
+                                                {{}, TAVO_ERR_PARAM_NOT_SUPPORT}};
+  for (const auto& [value, result] : cases) {
+    EXPECT_EQ(SetValue(host, public_id::PrintMode, value), result);
+    EXPECT_EQ(host.Get(param::PrintMode), mode::kHeldLines);
+    EXPECT_EQ(host.Get(param::BitsPerColor), 2);
+    EXPECT_EQ(host.Get(param::ProcessLine), sample::kHeldLineCount);
+  }
+}
+
+// Two modes for the host's spool type, the second by listing none, and one for another type between them.
+void KeepThreeModes(Printer& printer) {
+  printer.index.modes = {printer.Mode(mode::kTwoBit), printer.Mode(mode::kDirectRaster), printer.Mode(mode::kOneBit)};
+  printer.index.valueIds = {param::BitsPerColor, param::PrintResX};
+  for (pmi::Mode& each : printer.index.modes) each.shared = {{param::BitsPerColor, 2}, {param::PrintResX, 600}};
+  printer.Mode(mode::kTwoBit).own.push_back({param::ModeSpoolTypes, {0, TAVO_SPOOL_LINE_RECORDS}});
+}
+
+TEST(PrintModes, OnlyThoseForTheSpoolTypeAreListed) {
+  const TestHost host({.change = KeepThreeModes});
+  EXPECT_THAT(ListedModes(host), ElementsAre(mode::kTwoBit, mode::kOneBit));
+  EXPECT_EQ(host.Get(param::PrintModeCount), 2);
+
+  int32_t first = 0;
+  int32_t count = 1;
+  EXPECT_EQ(TAVO_EnumPmIndex(host.Handle(), &first, &count), TAVO_ERR_BUFFER);
+  EXPECT_EQ(first, mode::kTwoBit);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(TAVO_EnumPmIndex(host.Handle(), nullptr, &count), TAVO_ERR_BUFFER);
+  count = -1;
+  EXPECT_EQ(TAVO_EnumPmIndex(host.Handle(), &first, &count), kRange);
+}
+
+TEST(PrintModes, ASecondIndexAddsModesUntilItIsClosed) {
+  TestHost host({.change = KeepThreeModes});
+  const auto write = [&](const std::string& directory, int32_t setId) {
+    const pmi::Mode added{.index = kSecondMode, .baseMode = mode::kOneBit, .own = {{param::PrintResX, 1200}}};
+    host.Directory().Write(directory + "/" + pmi::kSecondIndexFileName,
+                           pmi::Build({.kind = pmi::Kind::Second, .setId = setId, .modes = {added}}));
+    return host.Directory().Path(directory);
+  };
+  const int32_t id = public_id::SecondPmiDirectory;
+  EXPECT_EQ(SetText(host, id, write("foreign", 2)), TAVO_ERR_PMI_INFO);
+  EXPECT_EQ(SetText(host, id, host.Directory().Path("missing")), TAVO_ERR_FILE_OPEN);
+  EXPECT_EQ(SetText(host, id, "bare"), TAVO_ERR_FILE_OPEN);
+  EXPECT_EQ(SetValue<char>(host, id, {'.', '\\'}), kRange);
+  EXPECT_EQ(host.GetText(param::SecondPmiDirectory), "");
+
+  host.SetText(param::SecondPmiDirectory, write("second", 1));
+  EXPECT_EQ(host.Get(param::PrintModeCount), 4);
+  EXPECT_THAT(ListedModes(host), ElementsAre(mode::kTwoBit, mode::kOneBit, kSecondMode));
+  host.Set(param::PrintMode, kSecondMode);
+  EXPECT_EQ(host.Get(param::PrintResX), 1200);
+  EXPECT_EQ(host.Get(param::BitsPerColor), 1);
+
+  host.Set(param::PrintMode, mode::kTwoBit);
+  EXPECT_EQ(SetValue(host, id, {}), TAVO_OK);
+  EXPECT_EQ(host.Get(param::PrintModeCount), 3);
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode}), kRange);
+}
+
+TEST(Rules, TheFirstMatchOfEachGroupIsApplied) {
+  TestHost host({.change = [](Printer& printer) {
+    using namespace param;
+    printer.index.rules.push_back({
+        {.when = {{JobInkList, {5, -1}}, {Bidirectional, 0}}, .then = {{TargetSizeX, 1}}},
+        {.when = {{JobInkList, {5, -1}}}, .then = {{TargetSizeX, 2}}},
+        {.when = {{JobInkList, {6, 0}}}, .then = {{TargetSizeX, 3}}},
+    });
+    printer.index.rules.push_back({{.when = {{TargetSizeX, 3}}, .then = {{ColorDensityPercent, 50}}}});
+  }});
+  host.Check(host.StartJob());
+  const auto outcomeFor = [&](const Ints& list, int32_t bidirectional) {
+    host.Set(param::TargetSizeX, 0);
+    host.Set(param::JobInkList, list);
+    host.Set(param::Bidirectional, bidirectional);
+    host.Check(TryPage(host).result);
+    return host.Get(param::TargetSizeX);
+  };
+  EXPECT_EQ(outcomeFor({5}, 0), 1);
+  EXPECT_EQ(outcomeFor({5, 9, 9}, 1), 2);
+  EXPECT_EQ(outcomeFor({6}, 0), 0);
+  EXPECT_EQ(outcomeFor({6, 0}, 0), 3);
+  EXPECT_THAT(host.GetInts(param::DensityUnits), ElementsAre(512, 512, 512, 512));
+
+  host.Set(param::JobInkList, {6, 0, 0});
+  EXPECT_EQ(TryPage(host), (Outcome{TAVO_ERR_BUFFER, "Internal parameter setting error\n"}));
+}
+
+TEST(Rules, APaperSizeRuleFillsInOnlyWhatTheHostLeftOut) {
+  TestHost host;
+  host.Set(param::PaperResY, 720);
+  host.Check(host.StartJob());
+  const Page page{.images = {TestImage(TAVO_DATA_RGB, 16, 8)}, .paperId = sample::paper::kLetter, .paperWidth = 500};
+  host.Check(TryPage(host, page).result);
+  EXPECT_EQ(host.Get(param::PaperSizeX), 500);
+  EXPECT_EQ(host.Get(param::PaperSizeY), 11 * 720);
+}
+
+TEST(Rules, AHalftoneTableComesFromItsValueOrElseItsFile) {
+  TestHost host;
+  host.Check(host.StartJob());
+  const auto tables = [&] {
+    host.Check(TryPage(host).result);
+    return std::vector{host.GetBytes(param::FirstTable), host.GetBytes(param::SecondTable)};
+  };
+  const Bytes file(20, 7);
+  for (const int32_t id : {param::FirstTablePath, param::SecondTablePath}) {
+    host.SetText(id, host.Directory().Write("table", file));
+  }
+  host.SetBytes(param::SecondTableGiven, {1, 2});
+  EXPECT_THAT(tables(), ElementsAre(file, Bytes{1, 2}));
+
+  host.SetText(param::FirstTablePath, host.Directory().Write("empty", ""));
+  EXPECT_EQ(TryPage(host).result, TAVO_ERR_RESOURCE);
+  host.SetText(param::FirstTablePath, host.Directory().Path("missing"));
+  EXPECT_EQ(TryPage(host).result, TAVO_ERR_FILE_OPEN);
+  host.SetBytes(param::FirstTablePath, {});
+  EXPECT_THAT(tables(), ElementsAre(Bytes{}, Bytes{1, 2}));
+}
+
+TEST(OnePassLayers, TheTableFollowsTheGroupsAndTheirOrder) {
+  TestHost host({.spoolType = TAVO_SPOOL_FIXED_LINES, .change = [](Printer& printer) {
+                   printer.Set(param::OnePassLayersOn, true);
+                   printer.layerTables = {.oneGroup = pmi::StoredBytes({1, 1}), .split1 = pmi::StoredBytes({3})};
+                 }});
+  host.Check(host.StartJob());
+  host.Check(TryPage(host).result);
+  EXPECT_THAT(host.GetBytes(param::OnePassLayerTable), ElementsAre(1, 1));
+
+  const Page split{.images = {TestImage(TAVO_DATA_RGB, 16, 8)}, .groups = {{{201, 202}, {0}}, {{203, 204}, {0}}}};
+  EXPECT_EQ(TryPage(host, split), (Outcome{kRange, "One pass layer print setting error(out_group_info_num=2)\n"}));
+  host.Set(param::HeadSplitCount, 2);
+  EXPECT_EQ(TryPage(host, split), (Outcome{kRange, "Internal parameter(Set LS Parameters) error\n"}));
+  EXPECT_EQ(host.Error().origin, ERR_FROM_TDFF);
+  host.Set(param::ReverseGroupOrder, 1);
+  host.Check(TryPage(host, split).result);
+  EXPECT_THAT(host.GetBytes(param::OnePassLayerTable), ElementsAre(3));
+}
+
+}  // namespace
+}  // namespace tavo::test
