@@ -177,6 +177,9 @@ TEST(PageDescription, BadConversions) {
        "CONV_INFO[1] p_custom_param[0].the_value = NULL\n"},
       {SPOIL(p.customParams[1][0].id = 9999), kRange, "CONV_INFO[1] p_custom_param[0].param_id is not supported \n"},
       {SPOIL(p.customParams[1][1].the_value = kList<201>), kRange, "CONV_INFO[1] p_custom_param[1] is invalid \n"},
+      // Of two faults, the one that breaks the earlier rule is reported.
+      {SPOIL(p.customParams[1][0].id = 9999, p.customParams[1][1].num = 0), kRange,
+       "CONV_INFO[1] p_custom_param[1].num <= 0\n"},
   });
 }
 

@@ -14,6 +14,24 @@ namespace {
 constexpr int32_t kFreelyGroupedTypes[] = {TAVO_SPOOL_INK_PLANES, TAVO_SPOOL_DOT_PLANES, TAVO_SPOOL_FIXED_LINES, 8};
 constexpr int32_t kMaxCccValue = 255;
 
+struct CccEntry {
+  int32_t record;
+  int32_t index;
+  int32_t conv;
+  int32_t value;
+};
+
+template <typename Predicate>
+std::optional<CccEntry> FindEntry(std::span<const CCC> cccs, Predicate matches) {
+  for (int32_t i = 0; i < CountOf(cccs); ++i) {
+    for (int32_t j = 0; j < cccs[i].color_conv_index_value_num; ++j) {
+      const CccEntry entry{i, j, cccs[i].p_conv_info_index[j], cccs[i].p_color_conv_ch_value[j]};
+      if (matches(entry)) return entry;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result HSCtrl::CheckBase(const BASE_INFO& base, int32_t convCount) {
@@ -52,11 +70,13 @@ Result HSCtrl::CheckGroup(int32_t i, const OUTGROUP& group, int32_t convCount) {
   TAVO_REQUIRE(convs <= TAVO_CONV_NUM_MAX, kOutOfRange, "OUTGROUP[%d] use_conv_num (%d) > %d (need rebuild)\n", i,
                convs, TAVO_CONV_NUM_MAX);
   TAVO_REQUIRE(group.p_use_conv_index, kNotSupported, "OUTGROUP[%d] p_use_conv_index = ZT_NULL\n", i);
+  const int32_t* used = group.p_use_conv_index;
   for (int32_t k = 0; k < convs; ++k) {
-    const int32_t conv = group.p_use_conv_index[k];
-    TAVO_REQUIRE(conv >= 0, kOutOfRange, "OUTGROUP[%d] p_use_conv_index[%d] (%d) < 0\n", i, k, conv);
-    TAVO_REQUIRE(conv < convCount, kOutOfRange, "OUTGROUP[%d].use_conv_index[%d] (%d) => conv_info num (%d)\n", i, k,
-                 conv, convCount);
+    TAVO_REQUIRE(used[k] >= 0, kOutOfRange, "OUTGROUP[%d] p_use_conv_index[%d] (%d) < 0\n", i, k, used[k]);
+  }
+  for (int32_t k = 0; k < convs; ++k) {
+    TAVO_REQUIRE(used[k] < convCount, kOutOfRange, "OUTGROUP[%d].use_conv_index[%d] (%d) => conv_info num (%d)\n", i, k,
+                 used[k], convCount);
   }
   return TAVO_OK;
 }
@@ -67,29 +87,50 @@ Result HSCtrl::CheckCccs(const BASE_INFO& base) {
   TAVO_REQUIRE(count >= 0, kOutOfRange, "CCC num (%d) < 0\n", count);
   TAVO_REQUIRE(count <= TAVO_CCC_NUM_MAX, kOutOfRange, "CCC num (%d) < %d (need rebuild)\n", count, TAVO_CCC_NUM_MAX);
   TAVO_REQUIRE(count == 0 || base.p_color_conv_ch_info, kNotSupported, "CCC num (%d) = ZT_NULL\n", count);
-  for (int32_t i = 0; i < count; ++i) TAVO_TRY(CheckCcc(i, base.p_color_conv_ch_info[i]));
+  const auto cccs = AsSpan(base.p_color_conv_ch_info, count);
+  TAVO_TRY(CheckCccRecords(cccs));
+  return CheckCccEntries(cccs);
+}
+
+// Each rule goes over all records before the next one does, which decides the message for a page with two faults.
+Result HSCtrl::CheckCccRecords(std::span<const CCC> cccs) {
+  const int32_t count = CountOf(cccs);
+  for (int32_t i = 0; i < count; ++i) {
+    TAVO_REQUIRE(Contains(page_.cccImages, cccs[i].image_index), kOutOfRange,
+                 "CCC[%d] image_index (%d) is not include ccc data. ccc file index is (%d)\n", i, cccs[i].image_index,
+                 page_.cccImages.empty() ? -1 : page_.cccImages[0]);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t entries = cccs[i].color_conv_index_value_num;
+    TAVO_REQUIRE(entries >= 1, kOutOfRange, "CCC[%d] color_conv_index_value_num (%d) < 1\n", i, entries);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t entries = cccs[i].color_conv_index_value_num;
+    TAVO_REQUIRE(entries <= limits_.convs, kOutOfRange,
+                 "CCC[%d] color_conv_index_value_num (%d) < support conv index max(%d)\n", i, entries, limits_.convs);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    TAVO_REQUIRE(cccs[i].p_conv_info_index, kNotSupported, "CCC[%d]  p_conv_info_index = ZT_NULL\n", i);
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    TAVO_REQUIRE(cccs[i].p_color_conv_ch_value, kNotSupported, "CCC[%d] p_color_conv_ch_value = ZT_NULL\n", i);
+  }
   return TAVO_OK;
 }
 
-Result HSCtrl::CheckCcc(int32_t i, const CCC& ccc) {
-  const int32_t entries = ccc.color_conv_index_value_num;
-  TAVO_REQUIRE(Contains(page_.cccImages, ccc.image_index), kOutOfRange,
-               "CCC[%d] image_index (%d) is not include ccc data. ccc file index is (%d)\n", i, ccc.image_index,
-               page_.cccImages.empty() ? -1 : page_.cccImages[0]);
-  TAVO_REQUIRE(entries >= 1, kOutOfRange, "CCC[%d] color_conv_index_value_num (%d) < 1\n", i, entries);
-  TAVO_REQUIRE(entries <= limits_.convs, kOutOfRange,
-               "CCC[%d] color_conv_index_value_num (%d) < support conv index max(%d)\n", i, entries, limits_.convs);
-  TAVO_REQUIRE(ccc.p_conv_info_index, kNotSupported, "CCC[%d]  p_conv_info_index = ZT_NULL\n", i);
-  TAVO_REQUIRE(ccc.p_color_conv_ch_value, kNotSupported, "CCC[%d] p_color_conv_ch_value = ZT_NULL\n", i);
-  for (int32_t j = 0; j < entries; ++j) {
-    const int32_t conv = ccc.p_conv_info_index[j];
-    const int32_t value = ccc.p_color_conv_ch_value[j];
-    TAVO_REQUIRE(conv >= 0, kOutOfRange, "CCC[%d]  p_conv_info_index[%d] (%d) < 0\n", i, j, conv);
-    TAVO_REQUIRE(conv < limits_.convs, kOutOfRange,
-                 "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) < support conv_index_max(%d)\n", i, j, conv,
-                 limits_.convs);
-    TAVO_REQUIRE(value >= 0, kOutOfRange, "CCC[%d] p_color_conv_ch_value < 0\n", i);
-    TAVO_REQUIRE(value <= kMaxCccValue, kOutOfRange, "CCC[%d] p_color_conv_ch_value > 255\n", i);
+Result HSCtrl::CheckCccEntries(std::span<const CCC> cccs) {
+  if (const auto bad = FindEntry(cccs, [](const CccEntry& entry) { return entry.conv < 0; })) {
+    return Fail(kOutOfRange, "CCC[%d]  p_conv_info_index[%d] (%d) < 0\n", bad->record, bad->index, bad->conv);
+  }
+  if (const auto bad = FindEntry(cccs, [this](const CccEntry& entry) { return entry.conv >= limits_.convs; })) {
+    return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) < support conv_index_max(%d)\n",
+                bad->record, bad->index, bad->conv, limits_.convs);
+  }
+  if (const auto bad = FindEntry(cccs, [](const CccEntry& entry) { return entry.value < 0; })) {
+    return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_value < 0\n", bad->record);
+  }
+  if (const auto bad = FindEntry(cccs, [](const CccEntry& entry) { return entry.value > kMaxCccValue; })) {
+    return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_value > 255\n", bad->record);
   }
   return TAVO_OK;
 }

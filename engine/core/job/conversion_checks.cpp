@@ -42,14 +42,21 @@ Result HSCtrl::CheckCustomParams(int32_t i, const CONV_INFO& conv) {
   const int32_t count = conv.custom_param_num;
   TAVO_REQUIRE(count >= 0, kOutOfRange, "CONV_INFO[%d] custom_pram_num < 0]\n", i);
   TAVO_REQUIRE(count == 0 || conv.p_custom_param, kNotSupported, "CONV_INFO[%d] p_custom_param = NULL\n", i);
+  const TAVO_CUSTOM_PARAM* records = conv.p_custom_param;
   for (int32_t j = 0; j < count; ++j) {
-    const TAVO_CUSTOM_PARAM& record = conv.p_custom_param[j];
-    TAVO_REQUIRE(record.num > 0, kOutOfRange, "CONV_INFO[%d] p_custom_param[%d].num <= 0\n", i, j);
-    TAVO_REQUIRE(record.the_value, kNotSupported, "CONV_INFO[%d] p_custom_param[%d].the_value = NULL\n", i, j);
-    Param id{};
-    const Result known = parameters_->ConvertParamID(record.id, &id);
+    TAVO_REQUIRE(records[j].num > 0, kOutOfRange, "CONV_INFO[%d] p_custom_param[%d].num <= 0\n", i, j);
+  }
+  for (int32_t j = 0; j < count; ++j) {
+    TAVO_REQUIRE(records[j].the_value, kNotSupported, "CONV_INFO[%d] p_custom_param[%d].the_value = NULL\n", i, j);
+  }
+  Param id{};
+  for (int32_t j = 0; j < count; ++j) {
+    const Result known = parameters_->ConvertParamID(records[j].id, &id);
     TAVO_REQUIRE(known == TAVO_OK, known, "CONV_INFO[%d] p_custom_param[%d].param_id is not supported \n", i, j);
-    const Result valid = parameters_->CheckValue(id, record.the_value, record.num);
+  }
+  for (int32_t j = 0; j < count; ++j) {
+    parameters_->ConvertParamID(records[j].id, &id);
+    const Result valid = parameters_->CheckValue(id, records[j].the_value, records[j].num);
     TAVO_REQUIRE(valid == TAVO_OK, valid, "CONV_INFO[%d] p_custom_param[%d] is invalid \n", i, j);
   }
   return TAVO_OK;

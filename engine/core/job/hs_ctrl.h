@@ -188,7 +188,8 @@ class HSCtrl : public MessageHolder {
   Result CheckBase(const BASE_INFO& base, int32_t convCount);
   Result CheckGroup(int32_t i, const OUTGROUP& group, int32_t convCount);
   Result CheckCccs(const BASE_INFO& base);
-  Result CheckCcc(int32_t i, const CCC& ccc);
+  Result CheckCccRecords(std::span<const CCC> cccs);
+  Result CheckCccEntries(std::span<const CCC> cccs);
 
   // page_copies.cpp
   Result CopyImage(int32_t i, IMAGE_INFO image);

@@ -50,10 +50,10 @@ Result CPRTInfoSet::TestCondition(const PmiRuleTerm& condition, bool& holds) con
     current = ParamValues::Of(inks);
   }
 
-  const int32_t anyRest = FindInkIndex(condition.values, kAnyRest);
-  const int32_t compared = anyRest >= 0 ? anyRest : CountOf(condition.values);
+  const auto anyRest = std::ranges::find(condition.values, kAnyRest);
+  const auto compared = static_cast<int32_t>(anyRest - condition.values.begin());
   // A condition that does not say what to make of the further values is a fault of the index.
-  TAVO_REQUIRE(anyRest >= 0 || current.Size() <= compared, TAVO_ERR_BUFFER);
+  TAVO_REQUIRE(anyRest != condition.values.end() || current.Size() <= compared, TAVO_ERR_BUFFER);
   holds = true;
   for (int32_t i = 0; holds && i < compared; ++i) holds = current.IntAt(i) == condition.values[i];
   return TAVO_OK;
