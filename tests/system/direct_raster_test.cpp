@@ -301,7 +301,7 @@ TEST(DirectRaster, StartsANewChunkAtAGapAndWhereTheAreaChanges) {
 }
 
 TEST(DirectRaster, TheStreamIsTheSameForAnyThreadsBandsAndRing) {
-  // Large enough for four threads to be worth starting.
+  // Large enough and busy enough for several threads to be worth starting.
   const Page page{{TestImage(TAVO_DATA_CMYK, 1000, 333)}};
   TestHost plain(Raster());
   EXPECT_EQ(Mismatch(Print(plain, page), {Lines(page, 0, 333)}, ChannelsOf(page.images[0])), "");

@@ -76,8 +76,16 @@ std::tm LocalTime() {
 void SleepFor(int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 bool StartThread(Thread& thread) {
+  // Twice what Windows gives. The C library keeps a whole pool of stacks this small for reuse; with its default size it
+  // would map and unmap them for every band, which costs several times as much as the threads themselves.
+  constexpr size_t kStackBytes = 2 * 1024 * 1024;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setstacksize(&attributes, kStackBytes);
   pthread_t started;
-  if (pthread_create(&started, nullptr, RunThread, &thread) != 0) return false;
+  const int error = pthread_create(&started, &attributes, RunThread, &thread);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) return false;
   thread.handle = started;
   thread.threadId = static_cast<uint32_t>(started);
   return true;

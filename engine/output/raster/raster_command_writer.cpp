@@ -1,6 +1,7 @@
 #include "engine/output/raster/raster_command_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/os/arithmetic.h"
 #include "engine/output/raster/raster_commands.h"
@@ -8,8 +9,14 @@
 namespace tavo {
 namespace {
 
-// With fewer pixel bytes than this to compress, a thread does not earn its start.
-constexpr int64_t kBytesPerThread = 256 * 1024;
+// Effort is counted in the time it takes to read one byte of pixels. These two were measured.
+constexpr int64_t kEffortPerBlockByte = 60;
+constexpr int64_t kEffortPerThreadStart = 1'000'000;
+
+// Sharing an effort E among n threads takes about E / n + n starts, which is least at this root.
+int32_t ThreadsWorthStarting(int64_t effort) {
+  return static_cast<int32_t>(std::sqrt(static_cast<double>(effort / kEffortPerThreadStart)));
+}
 
 int32_t StripCount(const ImageView& chunk) { return CeilDiv(chunk.Height(), kStripLines); }
 
@@ -22,12 +29,11 @@ Result RasterCommandWriter::WriteChunk(const RasterBandView& view, int32_t* line
 
 Result RasterCommandWriter::WriteChunks(std::span<const RasterBandView> chunks, int32_t* linesSent) {
   *linesSent = 0;
-  const int32_t threadCount = ThreadsFor(chunks);
   // A lone thread has no start to save, and sends each chunk while it is still in the cache.
-  const size_t batchSize = threadCount == 1 ? 1 : chunks.size();
+  const size_t batchSize = threadCount_ == 1 ? 1 : chunks.size();
   for (; !chunks.empty(); chunks = chunks.subspan(batchSize)) {
     const auto batch = chunks.first(batchSize);
-    TAVO_TRY(CatchAll([&] { return Compress(batch, threadCount); }));
+    TAVO_TRY(CatchAll([&] { return Compress(batch); }));
 
     std::span<const Strip> strips = strips_;
     for (const RasterBandView& chunk : batch) {
@@ -44,14 +50,8 @@ void RasterCommandWriter::ReleaseBuffers() {
   workers_ = {};
 }
 
-int32_t RasterCommandWriter::ThreadsFor(std::span<const RasterBandView> chunks) const {
-  int64_t bytes = 0;
-  for (const RasterBandView& chunk : chunks) bytes += chunk.ByteSize();
-  return static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(threadCount_, bytes / kBytesPerThread), 1));
-}
-
-// Fails only when the work could not be handed out. What became of each strip is in `strips_`.
-Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks, int32_t threadCount) {
+// Fills the front of `strips_`, and returns how many there are.
+int32_t RasterCommandWriter::CutIntoStrips(std::span<const RasterBandView> chunks) {
   int32_t count = 0;
   for (const RasterBandView& chunk : chunks) {
     for (int32_t y = 0; y < chunk.Height(); y += kStripLines) {
@@ -59,10 +59,29 @@ Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks, int
       strips_[count++].pixels = chunk.SubView(y, std::min(chunk.Height() - y, kStripLines));
     }
   }
-  const auto compress = [this](int32_t number, int32_t thread) {
-    return strips_[number].result = CompressStrip(strips_[number], workers_[thread]);
+  return count;
+}
+
+// Fails only when the work could not be handed out. What became of each strip is in `strips_`.
+Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks) {
+  const int32_t count = CutIntoStrips(chunks);
+
+  // A photograph takes twenty times as long as blank paper. So the calling thread begins alone, and goes on until a
+  // strip shows that the rest is worth sharing.
+  int32_t done = 0;
+  int32_t threads = 1;
+  while (done < count && threads <= 1) {
+    Strip& strip = strips_[done++];
+    strip.result = CompressStrip(strip, workers_[0]);
+    const int64_t effort = strip.pixels.ByteSize() + kEffortPerBlockByte * strip.block.Size();
+    threads = std::min(threadCount_, ThreadsWorthStarting(effort * (count - done)));
+  }
+
+  const auto compress = [&](int32_t number, int32_t thread) {
+    Strip& strip = strips_[done + number];
+    return strip.result = CompressStrip(strip, workers_[thread]);
   };
-  return FanOut(threadCount, count, compress).threads;
+  return FanOut(threads, count - done, compress).threads;
 }
 
 // Only the worker's buffer has room for the worst case, so that a tall band costs no more than it compresses to.

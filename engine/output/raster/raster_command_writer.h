@@ -46,8 +46,8 @@ class RasterCommandWriter {
     ByteBuffer room;
   };
 
-  int32_t ThreadsFor(std::span<const RasterBandView> chunks) const;
-  Result Compress(std::span<const RasterBandView> chunks, int32_t threadCount);
+  int32_t CutIntoStrips(std::span<const RasterBandView> chunks);
+  Result Compress(std::span<const RasterBandView> chunks);
   Result CompressStrip(Strip& strip, Worker& worker) const;
   Result Send(const RasterBandView& chunk, std::span<const Strip> strips);
 
