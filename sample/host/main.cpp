@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kMostThreads = 16;
 constexpr int32_t kPrintableInches = 8;
 
-const std::vector<int32_t> kSpoolTypes = {TAVO_SPOOL_LINE_RECORDS, TAVO_SPOOL_FIXED_LINES};
+const std::vector<int32_t> kSpoolTypes = {TAVO_SPOOL_DIRECT_RASTER, TAVO_SPOOL_LINE_RECORDS, TAVO_SPOOL_FIXED_LINES};
 const std::map<std::string, int32_t> kModes = {{"two-bit", mode::kTwoBit}, {"one-bit", mode::kOneBit}};
 const std::map<int32_t, const char*> kInkNames = {
     {ink::kCyan, "cyan"}, {ink::kMagenta, "magenta"}, {ink::kYellow, "yellow"}, {ink::kBlack, "black"}};
@@ -40,7 +40,7 @@ void Describe(CLI::App& app, Options& options) {
   app.description("Prints a picture on the sample printer, and decodes the printer's stream into a proof.");
   app.option_defaults()->take_last();
   app.add_option("picture", options.picture, "A PNG or JPEG file; without one, a test page");
-  app.add_option("-t,--spool-type", options.print.spoolType, "6: line records; 7: fixed lines")
+  app.add_option("-t,--spool-type", options.print.spoolType, "5: compressed raster; 6: line records; 7: fixed lines")
       ->check(CLI::IsMember(kSpoolTypes))
       ->capture_default_str();
   app.add_option_function<std::string>(

@@ -88,5 +88,17 @@ TEST(Proof, LooksLikeThePictureThatWentIn) {
   EXPECT_LE(worst, 12);
 }
 
+TEST(Proof, AveragesWholeTonePixelsAndLeavesGapsWhite) {
+  Page page{{TestImage(TAVO_DATA_CMYK, 4, 4).At(2 * sample::kProofResolution)}};
+  page.images[0].Fill([](int32_t x, int32_t, int32_t channel) { return Ints{20 * x, 0, 250, 15}[channel]; });
+  TestHost host({.spoolType = TAVO_SPOOL_DIRECT_RASTER});
+  host.PrintJob(page, {Lines(page, 2, 4)});
+
+  const sample::Picture proof = sample::Proof(host.Decode().pages.at(0));
+  ASSERT_EQ(proof.pixels.size(), 4u);
+  EXPECT_THAT(proof.At(1, 0), testing::FieldsAre(255, 255, 255, testing::_));
+  EXPECT_THAT(proof.At(1, 1), testing::FieldsAre(255 - 15 - 50, 255 - 15, 0, testing::_));
+}
+
 }  // namespace
 }  // namespace tavo::test
