@@ -188,7 +188,7 @@ TAVO_RESULT TAVO_CALL TAVO_GetPmInfoValue(TAVO_HANDLE handle, int32_t printMode,
   const FilledBuffer filled = Watch(buffer, count);
   return CallThenTrace(
       handle, [&](auto& engine) { return engine.GetPmInfoValue(printMode, publicId, buffer, count); },
-      [&](auto& log) { log.TraceGetPmInfoValue(printMode, publicId, filled); });
+      [&](auto& log) { log.TraceGetPmInfoValue(printMode, publicId, filled, InstanceOf(handle).TraceLookup()); });
 }
 
 // ---- Private calls ----

@@ -86,14 +86,17 @@ void PutParamValues(LogFile& log, const Values& values) {
 // After a failure the count may be what the buffer would have needed.
 int32_t ReadableCount(const FilledBuffer& buffer) { return std::min(*buffer.count, buffer.capacity); }
 
-void PutQueryResult(LogFile& log, const char* name, const FilledBuffer& buffer) {
+// A text is counted in bytes, and all else in 32-bit numbers.
+void PutQueryResult(LogFile& log, const char* name, const FilledBuffer& buffer, bool isText = false) {
   if (!buffer.values) log.Print("\t %s = NULL\n", name);
   if (!buffer.count) log.Put("\t p_data_num = NULL\n");
   if (!buffer.values || !buffer.count) return;
 
   log.Print("\t p_data_num = %d\n", *buffer.count);
   const Values values{buffer.values, ReadableCount(buffer), TAVO_TYPE_SINT32_ARRAY};
-  for (int32_t i = 0; i < values.count; ++i) log.Print("\t %s[%d] = %d\n", name, i, values.At<int32_t>(i));
+  for (int32_t i = 0; i < values.count; ++i) {
+    log.Print("\t %s[%d] = %d\n", name, i, isText ? values.At<uint8_t>(i) : values.At<int32_t>(i));
+  }
 }
 
 // ---- The page's records ----
@@ -362,12 +365,14 @@ void ApiTraceLogger::TraceEnumPmInfoID(const FilledBuffer& buffer) const {
   });
 }
 
-void ApiTraceLogger::TraceGetPmInfoValue(int32_t printMode, int32_t publicId, const FilledBuffer& buffer) const {
+void ApiTraceLogger::TraceGetPmInfoValue(int32_t printMode, int32_t publicId, const FilledBuffer& buffer,
+                                         const ParamLookup& lookup) const {
   Trace([&](LogFile& log) {
     log.Put("[TAVO_GetPmInfoValue]\n");
     log.Print("\t pmindex = %d\n", printMode);
     log.Print("\t param_id = %d\n", publicId);
-    PutQueryResult(log, "p_value", buffer);
+    const std::optional<TracedParam> param = lookup(publicId);
+    PutQueryResult(log, "p_value", buffer, param && param->type == TAVO_TYPE_STR);
   });
 }
 

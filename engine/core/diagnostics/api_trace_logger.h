@@ -87,7 +87,8 @@ class ApiTraceLogger {
   void TraceGetValue(int32_t publicId, const FilledBuffer& buffer, const ParamLookup& lookup) const;
   void TraceEnumPmIndex(const FilledBuffer& buffer) const;
   void TraceEnumPmInfoID(const FilledBuffer& buffer) const;
-  void TraceGetPmInfoValue(int32_t printMode, int32_t publicId, const FilledBuffer& buffer) const;
+  void TraceGetPmInfoValue(int32_t printMode, int32_t publicId, const FilledBuffer& buffer,
+                           const ParamLookup& lookup) const;
   void TraceReturn(Result code) const;
 
   // ---- Band data, on its way in and out ----

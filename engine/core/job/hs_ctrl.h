@@ -92,6 +92,8 @@ class HSCtrl : public MessageHolder {
   bool GroupHasInk(int32_t group, int32_t inkPosition) const;
   bool ConvUsesTintedWhite(int32_t conv) const;
   bool IsHalftoneDirect() const { return page_.halftoneDirect; }
+  // The bits in each dot of such a page's images.
+  int32_t HalftonedBits() const { return page_.halftonedBits; }
   bool IsSupportedDataType(int32_t dataType) const;
 
   const InkList& InkAll() const { return inks_.all; }
@@ -155,6 +157,7 @@ class HSCtrl : public MessageHolder {
     std::array<GroupLists, TAVO_OUTGROUP_NUM_MAX> groupLists;
     BoundedList<int32_t, TAVO_IMAGE_NUM_MAX> cccImages;
     bool halftoneDirect = false;
+    int32_t halftonedBits = 0;
   };
 
   bool Supports(Param list, int32_t value) const;

@@ -54,6 +54,7 @@ Result HSCtrl::CheckHalftonedImages(std::span<const IMAGE_INFO> images) {
   TAVO_REQUIRE(std::ranges::all_of(images, IsHalftoned), kNotSupported,
                "IMAGE_INFO[i] data_type is not TAVO_HALFTONE_DIRECT\n");
   TAVO_REQUIRE(bits, TAVO_ERR_UNKNOWN, "Can't get IDS32_H_PRT_BIT_P_COLOR value\n");
+  page_.halftonedBits = *bits;
   TAVO_REQUIRE(*bits != 1 || step == TAVO_HALFTONE_1BIT_PER_PIXEL, kOutOfRange,
                "IMAGE_INFO[0] bytes_for_next_pixel(%d) != TAVO_HALFTONE_1BIT_PER_PIXEL\n", step);
   TAVO_REQUIRE(*bits != 2 || step == TAVO_HALFTONE_2BIT_PER_PIXEL, kOutOfRange,

@@ -62,7 +62,7 @@ Result DirectRasterOutputController::PublishPrintableSize() {
 }
 
 Result DirectRasterOutputController::PublishDirection() {
-  return OnlyMemoryFailure(Params().WriteInt(Param::Unidirectional, Params().Int(Param::Bidirectional) == 0));
+  return IgnoreRefusal(Params().WriteInt(Param::Unidirectional, Params().Int(Param::Bidirectional) == 0));
 }
 
 // The header and the trailer are their templates, the header with this page's values filled in; or both are empty.
@@ -80,8 +80,8 @@ Result DirectRasterOutputController::PublishRasterHeader() {
     StoreBig(end - kHeaderSizeX, *params.Int(Param::TargetSizeX));
     StoreBig(end - kHeaderSizeY, *params.Int(Param::TargetSizeY));
   }
-  TAVO_TRY(OnlyMemoryFailure(params.WriteBytes(Param::RasterHeader, header)));
-  return OnlyMemoryFailure(params.WriteBytes(Param::RasterTrailer, trailer));
+  TAVO_TRY(IgnoreRefusal(params.WriteBytes(Param::RasterHeader, header)));
+  return IgnoreRefusal(params.WriteBytes(Param::RasterTrailer, trailer));
 }
 
 Result DirectRasterOutputController::SendPageCommands() {

@@ -130,9 +130,6 @@ class OutputController : public ErrorReporter {
   // BandOut's counting, for no more than the band's first `lineLimit` lines.
   Result CountBand(const HalftoneOutput& band, int32_t lineLimit);
 
-  // For the write of a parameter that a printer need not have. Running out of memory would leave it with a wrong value.
-  static Result OnlyMemoryFailure(Result written) { return Category(written) == TAVO_ERR_MEMORY ? written : TAVO_OK; }
-
   CPRTInfoSet& Params() const { return *parameters_; }
   OutputSink& Sink() const { return *sink_; }  // from Open to Release
   const HSCtrl& Job() const { return *job_; }  // from StartPage on

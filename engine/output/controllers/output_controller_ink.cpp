@@ -149,7 +149,7 @@ Result OutputController::InitDotCount(const InkOrder& inks) {
 
   const std::vector<uint8_t> zeros(OutputInks().size() * levels * sizeof(uint64_t));
   Result cleared = Params().WriteBytes(Param::DotCountTotals, zeros);
-  if (cleared == TAVO_OK) cleared = OnlyMemoryFailure(Params().WriteBytes(Param::DotCountRaw, zeros));
+  if (cleared == TAVO_OK) cleared = IgnoreRefusal(Params().WriteBytes(Param::DotCountRaw, zeros));
   TAVO_REQUIRE(cleared == TAVO_OK, cleared, "dotcount initialize error\n");
   TAVO_REQUIRE(!inks.codes.empty(), TAVO_ERR_PARAM, "dotcount ajust param error\n");
 

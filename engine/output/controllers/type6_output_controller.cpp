@@ -46,7 +46,7 @@ Result Type6OutputController::PublishJobName() {
   uint8_t* next = bytes.data();
   for (const uint16_t unit : units) next = StoreLittle(next, unit);
 
-  TAVO_TRY(OnlyMemoryFailure(Params().WriteBytes(Param::JobNameUtf16, bytes)));
+  TAVO_TRY(IgnoreRefusal(Params().WriteBytes(Param::JobNameUtf16, bytes)));
   Params().Overwrite(Param::JobNameLength, CountOf(units));
   return TAVO_OK;
 }

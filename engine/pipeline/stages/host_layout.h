@@ -28,12 +28,8 @@ struct HostLayout {
 };
 
 inline HostLayout HostLayoutOf(const HSCtrl& job, int32_t image) {
-  const auto stepOf = [&](int32_t i) {
-    return static_cast<int32_t>(job.Images()[i].bytes_for_next_pixel / SkipFactor(job));
-  };
-  const int32_t step = stepOf(image);
-  // Dots are read at the print mode's depth, which only the first image has been checked to state.
-  if (job.IsHalftoneDirect() && stepOf(0) < 0) return {step, 1, -stepOf(0)};
+  const auto step = static_cast<int32_t>(job.Images()[image].bytes_for_next_pixel / SkipFactor(job));
+  if (job.IsHalftoneDirect()) return {step, 1, std::max(job.HalftonedBits(), 1)};
 
   const int32_t sampleBytes = Has16BitSamples(job.Images()[image]) ? sizeof(uint16_t) : sizeof(uint8_t);
   return {step, sampleBytes, int64_t{std::max(step, sampleBytes)} * CHAR_BIT};

@@ -57,6 +57,7 @@ Result SingleHalftoneJobController::StartDumps() {
   const IMAGE_INFO& image = Job().Images().front();
   const int32_t resX = Params().IntOr(Param::HalftoneResX, 0);
   const int32_t resY = Params().IntOr(Param::HalftoneResY, 0);
+  dumpLines_ = Rescale(image.image_size_y, resY, image.image_res_y).value_or(0);
   for (int32_t group = 0; group < CountOf(Job().Groups()); ++group) {
     const std::string name = Format("HT[%d]", group);
     const DumpPage page{.prefix = Logger() ? Logger()->GetImageDumpPrefix() : "",
@@ -64,7 +65,7 @@ Result SingleHalftoneJobController::StartDumps() {
                         .hResolution = resX,
                         .vResolution = resY,
                         .hSize = Rescale(image.image_size_x, resX, image.image_res_x).value_or(0),
-                        .vSize = Rescale(image.image_size_y, resY, image.image_res_y).value_or(0),
+                        .vSize = dumpLines_,
                         .inkCodes = Inks().codes};
     const Result started = dumps_[group].StartHeadPage(page, 1, Params().IntOr(Param::BitsPerColor, 0));
     TAVO_REQUIRE(started == TAVO_OK, TAVO_ERR_OUTPUT, "Fail [Debug] file open()\n");
@@ -72,13 +73,16 @@ Result SingleHalftoneJobController::StartDumps() {
   return TAVO_OK;
 }
 
-// A dump that cannot take the lines is no reason to fail the band. Spool type 2 has no dots to show.
+// A dump that cannot take the lines is no reason to fail the band. Spool type 2 has no dots to show, and the later
+// pages of a banner number their lines beyond the dump's.
 void SingleHalftoneJobController::Dump(const HalftoneOutput& lines) {
-  if (lines.lineCount <= 0 || Job().SpoolType() == TAVO_SPOOL_INK_PLANES) return;
+  if (lines.lineCount <= 0 || lines.firstLine < 0 || lines.firstLine >= dumpLines_) return;
+  if (Job().SpoolType() == TAVO_SPOOL_INK_PLANES) return;
   const std::vector<HtPlaneDesc>& groups = lines.layers.front().groupDescs;
   for (size_t group = 0; group < std::min(groups.size(), dumps_.size()); ++group) {
     const HtPlaneDesc& desc = groups[group];
-    dumps_[group].WriteInkLines(desc.buffer, lines.firstLine, InkLineBytes(desc), lines.lineCount, InksOf(desc), 1,
+    dumps_[group].WriteInkLines(desc.buffer, lines.firstLine, InkLineBytes(desc),
+                                std::min(lines.lineCount, dumpLines_ - lines.firstLine), InksOf(desc), 1,
                                 desc.plane_bytes, 0);
   }
 }

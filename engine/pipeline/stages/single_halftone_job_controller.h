@@ -25,6 +25,7 @@ class SingleHalftoneJobController final : public JobController {
   void Dump(const HalftoneOutput& lines);
 
   std::array<RawImageDump, TAVO_OUTGROUP_NUM_MAX> dumps_;  // of each output group's dots
+  int32_t dumpLines_ = 0;
 };
 
 }  // namespace tavo
