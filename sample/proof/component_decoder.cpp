@@ -68,9 +68,9 @@ class LineDecoder {
   // A token is named by a number of ones, whose meaning depends on the token before.
   Token ReadPrefix() {
     using enum Token;
-    constexpr Token kAfterSwap[] = {Invalid, Swap, Repeat, Single, Literals, Invalid, Invalid};
-    constexpr Token kAfterLiterals[] = {Literals, Single, Invalid, Repeat, Swap, Invalid, Invalid};
-    constexpr Token kAfterSingle[] = {Again, Single, Invalid, Repeat, Swap, Literals, Invalid};
+    static constexpr Token kAfterSwap[] = {Invalid, Swap, Repeat, Single, Literals, Invalid, Invalid};
+    static constexpr Token kAfterLiterals[] = {Literals, Single, Invalid, Repeat, Swap, Invalid, Invalid};
+    static constexpr Token kAfterSingle[] = {Again, Single, Invalid, Repeat, Swap, Literals, Invalid};
     const Token token = (previous_ == Swap       ? kAfterSwap
                          : previous_ == Literals ? kAfterLiterals
                                                  : kAfterSingle)[bits_.Ones(6)];

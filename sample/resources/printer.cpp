@@ -1,5 +1,6 @@
 #include "sample/resources/printer.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "sample/resources/tables.h"
@@ -68,7 +69,7 @@ void Printer::Remove(int32_t id) {
 
 std::string Printer::Write(const std::string& directory) const {
   const auto write = [&directory](const char* file, const pmi::Image& content) {
-    const std::string path = directory + "/" + file;
+    const std::string path = (std::filesystem::path(directory) / file).make_preferred().string();
     pmi::WriteFile(path, content);
     return path;
   };
