@@ -1,0 +1,48 @@
+// How much an instance holds between jobs, as the C library's allocator counts it.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include "tests/system/harness.h"
+
+namespace tavo::test {
+namespace {
+
+constexpr int64_t kIdleLimit = 2 << 20;
+
+int64_t BytesInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+}
+
+// Blocks in a thread's cache count as in use, so the work gets a thread of its own, which gives them back as it ends.
+template <typename Work>
+int64_t BytesKeptBy(Work work) {
+  const int64_t before = BytesInUse();
+  std::thread(work).join();
+  return BytesInUse() - before;
+}
+
+TEST(IdleMemory, StaysUnderTwoMegabytesAndDoesNotGrowFromJobToJob) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 200, 100)}};
+  const Bands bands = {Lines(page, 0, 33), Lines(page, 60, 100)};
+  for (const int32_t printMode : {mode::kTwoBit, mode::kStacked, mode::kSplit}) {
+    TestHost host(
+        {.spoolType = TAVO_SPOOL_INTERLEAVE, .mode = printMode, .threads = 4, .create = false, .record = false});
+    int64_t held = BytesKeptBy([&] { host.Check(host.Create()); });
+    EXPECT_GT(held, 0);
+
+    // The allocator sets itself up for more threads now and then, but a leak shows in every job.
+    int32_t jobsThatKeptNothing = 0;
+    for (int32_t job = 0; job < 10; ++job) {
+      const int64_t kept = BytesKeptBy([&] { host.PrintJob(page, bands); });
+      held += kept;
+      if (kept <= 0) ++jobsThatKeptNothing;
+      EXPECT_LE(held, kIdleLimit) << printMode;
+    }
+    EXPECT_GE(jobsThatKeptNothing, 3) << printMode;
+    RecordProperty("mode_" + std::to_string(printMode) + "_bytes", std::to_string(held));
+  }
+}
+
+}  // namespace
+}  // namespace tavo::test
