@@ -11,6 +11,11 @@ namespace {
 
 EngineInstance& InstanceOf(TAVO_HANDLE handle) { return *static_cast<EngineInstance*>(handle); }
 
+// A host gets the category alone. A module's status may have none, and must not read as a success then.
+TAVO_RESULT HostResult(Result code) {
+  return code != TAVO_OK && Category(code) == 0 ? TAVO_ERR_UNKNOWN : Category(code);
+}
+
 // Runs work(engine), keeps its result for TAVO_GetErrDetails, and returns the whole code.
 template <typename Work>
 Result Run(EngineInstance& engine, Work work) {
@@ -21,7 +26,7 @@ Result Run(EngineInstance& engine, Work work) {
 
 template <typename Work>
 TAVO_RESULT Call(TAVO_HANDLE handle, Work work) {
-  return handle ? Category(Run(InstanceOf(handle), work)) : TAVO_ERR_PARAM_NOT_SUPPORT;
+  return handle ? HostResult(Run(InstanceOf(handle), work)) : TAVO_ERR_PARAM_NOT_SUPPORT;
 }
 
 // The trace comes first, so that it shows a call that never returns.
@@ -32,7 +37,7 @@ TAVO_RESULT TraceThenCall(TAVO_HANDLE handle, Trace trace, Work work) {
   std::invoke(trace, engine.TraceLogger());
   const Result code = Run(engine, work);
   engine.TraceLogger().TraceReturn(code);
-  return Category(code);
+  return HostResult(code);
 }
 
 // The trace comes last, so that it shows what the call gave back.
@@ -43,7 +48,7 @@ TAVO_RESULT CallThenTrace(TAVO_HANDLE handle, Work work, Trace trace) {
   const Result code = Run(engine, work);
   trace(engine.TraceLogger());
   engine.TraceLogger().TraceReturn(code);
-  return Category(code);
+  return HostResult(code);
 }
 
 // Only Create switches logging on, so the trace has to wait for it.

@@ -1,0 +1,401 @@
+// What a halftone module sees of the engine, and what becomes of a module that fails or misreports.
+#include <gmock/gmock.h>
+#include <tavo/halftone_module.h>
+
+#include <climits>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "tests/system/harness.h"
+#include "tests/system/tap/module_tap.h"
+
+namespace tavo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+constexpr TAVO_RESULT kMisreport = TAVO_ERR_RESOURCE;
+constexpr TAVO_RESULT kInjectedFailure = TAVO_ERR_FILE_WRITE;  // which nothing else gives while printing
+
+// A tap on the sample halftone module, whose listener hears of one call at a time.
+class HalftoneSpy : public ModuleTap {
+ public:
+  HalftoneSpy() : ModuleTap("sample_halftone") {}
+
+  HostOptions Watching(HostOptions options) const {
+    options.change = [this, change = options.change](Printer& printer) {
+      printer.ini["HT"] = Path();
+      if (change) change(printer);
+    };
+    return options;
+  }
+
+  // The listener comes after the module has answered.
+  void Listen(std::function<void(const ModuleCall&)> listener) {
+    SetScript([this, listener](const ModuleCall& call) {
+      const TAVO_RESULT result = call.Proceed();
+      const std::lock_guard guard(lock_);
+      listener(call);
+      return result;
+    });
+  }
+
+ private:
+  std::mutex lock_;
+};
+
+bool Is(const ModuleCall& call, const std::string& entry) { return call.Entry() == "HTIF_" + entry; }
+int32_t& Answer(const ModuleCall& call, int32_t index = 1) { return *call.Argument<int32_t*>(index); }
+const uint8_t*& Data(const ModuleCall& call) { return *call.Argument<const uint8_t**>(2); }
+HtLineJob& Job(const ModuleCall& call) { return *call.Argument<HtLineJob*>(1); }
+HtInitRecord& Record(const ModuleCall& call) { return *call.Argument<HtInitRecord*>(1); }
+HtPlaneDesc& Out(const ModuleCall& call) { return *call.Argument<HtPlaneDesc*>(Is(call, "RemaindNormal") ? 1 : 2); }
+
+// The first failure of a job's calls. The job is ended whatever happens, as a host would.
+TAVO_RESULT TryJob(TestHost& host, const Page& page, const Bands& bands, ErrorDetails* error = nullptr) {
+  TAVO_RESULT first = TAVO_OK;
+  const auto passes = [&](TAVO_RESULT result) {
+    if (first == TAVO_OK && error) *error = host.Error();
+    if (first == TAVO_OK) first = result;
+    return result == TAVO_OK;
+  };
+  host.ClearOutput();
+  host.Check(host.StartJob());
+  if (passes(host.StartPage(page))) {
+    for (size_t i = 0; i < bands.size() && passes(host.BandOut(page, bands[i]));) ++i;
+    if (!passes(host.EndPage(first == TAVO_OK))) host.EndPage(0);
+  }
+  if (!passes(host.EndJob())) host.EndJob();
+  return first;
+}
+
+// The entries in the order of their calls, with "*n" behind one that is called n times in a row.
+class CallLog {
+ public:
+  explicit CallLog(HalftoneSpy& spy) {
+    spy.Listen([this](const ModuleCall& call) {
+      const std::string entry(call.Entry().substr(std::size("HTIF")));
+      if (runs_.empty() || runs_.back().first != entry) runs_.push_back({entry, 0});
+      ++runs_.back().second;
+    });
+  }
+
+  std::string Take() {
+    std::string text;
+    for (const auto& [entry, count] : std::exchange(runs_, {})) {
+      text += (text.empty() ? "" : " ") + entry + (count > 1 ? "*" + std::to_string(count) : "");
+    }
+    return text;
+  }
+
+ private:
+  std::vector<std::pair<std::string, int>> runs_;
+};
+
+TEST(HalftoneBinding, SaysWhatIsMissing) {
+  const struct {
+    const char* key;
+    std::string path;
+    TAVO_RESULT result;
+    const char* text;
+  } cases[] = {
+      {"HT", "", TAVO_ERR_FILE_OPEN, "HalftoneModule path = ZT_NULL\n"},
+      {"HT", BuiltLibrary("no_such_module"), TAVO_ERR_FILE_OPEN, "Halftone module path wrong ["},
+      {"HT", BuiltLibrary("sample_interleave"), TAVO_ERR_RESOURCE, "Halftone module wrong ["},
+      {"HR", "", TAVO_ERR_FILE_OPEN, "Halftone resource path = ZT_NULL\n"},
+      {"HR", sample::BesideIni(sample::kInterleaveFile), TAVO_ERR_RESOURCE, "Halftone resource file or path wrong ["},
+  };
+  for (const auto& test : cases) {
+    const auto change = [&](Printer& printer) {
+      printer.ini.at(test.key) = test.path;
+      if (test.path.empty()) printer.ini.erase(test.key);
+    };
+    TestHost host({.change = change, .create = false});
+    EXPECT_EQ(host.Create(), test.result) << test.text;
+    EXPECT_THAT(host.Log("ErrStrInfo.log"), StartsWith(test.text));
+  }
+}
+
+TEST(HalftoneCalls, OfASingleLayerPage) {
+  HalftoneSpy spy;
+  CallLog log(spy);
+  TestHost host(spy.Watching({.mode = mode::kHeldLines, .threads = 2}));
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 9)}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+  EXPECT_EQ(log.Take(), "Initialize*2 StartPage*2 GetProcessLine SetVPosition*2 GetInkOrder");
+  host.Check(host.BandOut(page, Lines(page, 0, 9)));
+  EXPECT_EQ(log.Take(),
+            "GetOutputBufferSize GetOutBufSizeInHtBuf GetOutputBufferSize GetUnprocessedLineNum*2 GetMsshtInfo "
+            "DoHalftone*3");
+  host.Check(host.EndPage());
+  host.Check(host.EndJob());
+  EXPECT_EQ(log.Take(), "GetUnprocessedLineNum GetMsshtInfo RemaindNormal SetVPosition*2 EndPage*2 Terminate*2");
+}
+
+TEST(HalftoneCalls, OfAStackedPage) {
+  HalftoneSpy spy;
+  CallLog log(spy);
+  TestHost host(spy.Watching({.mode = mode::kStacked}));
+  host.Set(param::ProcessLine, 2);
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 3)}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+  EXPECT_EQ(log.Take(),
+            "Initialize*5 StartPage GetInputBufferSize GetInputBufferExpansion GetIntentBufferSize GetCCCBufferSize "
+            "StartPage GetInputBufferSize GetInputBufferExpansion StartPage*3 GetDoubleGamma GetProcessLine "
+            "SetVPosition*5 GetInkOrder");
+  host.Check(host.BandOut(page, Lines(page, 0, 3)));
+  EXPECT_EQ(log.Take(),
+            "GetOutputBufferSize GetInkBufferSize GetOutBufSizeInHtBuf GetOutputBufferSize GetUnprocessedLineNum "
+            "GetMsshtInfo DoConvertColor DoHalftone*4 DoConvertColor");
+  host.Check(host.EndPage());
+  host.Check(host.EndJob());
+  EXPECT_EQ(log.Take(), "GetUnprocessedLineNum GetMsshtInfo RemaindStacked DoHalftone*4 Terminate*5");
+}
+
+TEST(HalftoneCalls, AJobDescribesTheWorkersShare) {
+  const Page page{
+      {TestImage(TAVO_DATA_RGB, 30, 40).At(300), TestImage(TAVO_DATA_MONO, 30, 40, 2, {TAVO_CODE_CCC}).At(300)},
+      {Conversion()},
+      {},
+      {{1, {0}, {0}}}};
+  HalftoneSpy spy;
+  std::map<int32_t, Ints> jobs;
+  std::mutex lock;
+  spy.SetScript([&](const ModuleCall& call) {
+    if (!Is(call, "DoHalftone")) return call.Proceed();
+    const std::lock_guard guard(lock);
+    const HtLineJob& job = Job(call);
+    jobs.try_emplace(job.first_line,
+                     Ints{static_cast<int32_t>(job.planes[1] - page.images[0].data.data()), job.channel_num, job.width,
+                          job.width_again, job.line_num, job.left, job.scale, job.clip.left, job.clip.top,
+                          job.clip.right, job.clip.bottom, job.ccc_num, job.band_top,
+                          job.ccc_bands[0].pp_bits[0] == &page.images[1].data[10 * 30 + 5]});
+    return call.Proceed();
+  });
+  TestHost host(spy.Watching({.threads = 2}));
+  host.PrintJob(page, {{{5, 10, 25, 30}, {1, 2, 18, 17}}});
+
+  EXPECT_THAT(jobs[12], ElementsAre((12 * 30 + 5) * 4 + 1, 4, 20, 20, 8, 5, 200, 6, 12, 23, 20, 1, 10, true));
+  EXPECT_THAT(jobs[20], ElementsAre((20 * 30 + 5) * 4 + 1, 4, 20, 20, 7, 5, 200, 6, 20, 23, 27, 1, 10, true));
+}
+
+TEST(HalftoneCalls, SequenceWordsRunOnOnlyThroughARepeat) {
+  HalftoneSpy spy;
+  Ints words;
+  spy.Listen([&](const ModuleCall& call) {
+    if (Is(call, "Initialize")) words.push_back(Record(call).sequence_word);
+  });
+  TestHost host(spy.Watching({.change = [](Printer& printer) {
+    printer.Set(param::SequenceBits, 1);
+    printer.Set(param::SequenceModulus, 3);
+    printer.Set(param::SequenceShift, 8);
+  }}));
+  const Page page{{TestImage(TAVO_DATA_RGB, 4, 2)}};
+  host.Check(host.StartJob());
+  for (int i = 0; i < 2; ++i) host.PrintPage(page);
+  host.Check(TAVO_StartRepeatMode(host.Handle()));
+  for (int i = 0; i < 4; ++i) host.PrintPage(page);
+  EXPECT_THAT(words, ElementsAre(1, 1, 1, 0x101, 0x201, 1));
+}
+
+TEST(HalftoneCalls, ScreenTablesAreGatheredThroughTheCmykImage) {
+  HalftoneSpy spy;
+  std::vector<Ints> records;  // of conversion 1
+  std::map<HTIF_HANDLE, int32_t> conversionOf;
+  std::set<int32_t> asked;
+  spy.Listen([&](const ModuleCall& call) {
+    if (Is(call, "GetSlut")) asked.insert(conversionOf[call.Argument<HTIF_HANDLE>(0)]);
+    if (!Is(call, "Initialize")) return;
+    const HtInitRecord& record = Record(call);
+    conversionOf[*call.Argument<HTIF_HANDLE*>(0)] = record.conv_index;
+    if (record.conv_index == 0) return;
+    records.push_back({record.slot, record.mode == HTIF_MODE_HALFTONE, record.sequence_word, record.second_screen,
+                       record.gather_screens, record.stacked_page, record.image_num_or_images.images[1].data_type});
+  });
+  TestHost host(spy.Watching(
+      {.spoolType = TAVO_SPOOL_DIRECT_RASTER, .mode = mode::kStackedRaster, .change = [](Printer& printer) {
+         printer.Set(param::SequenceBits, 0x10);
+         printer.Set(param::SecondScreenOn, true);
+         printer.Set(param::SecondScreenSequenceWord, 0x77);
+       }}));
+  const Page page{{TestImage(TAVO_DATA_INK_DIRECT, 4, 2), TestImage(TAVO_DATA_CMYK, 4, 2)},
+                  {{.image = 0}, {.image = 1}}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+
+  EXPECT_THAT(asked, ElementsAre(1));
+  EXPECT_THAT(records,
+              ElementsAre(Ints{0, 1, 0x10, 0, 1, 0, 3}, Ints{1, 1, 0x11, 0, 1, 0, 3}, Ints{2, 1, 0x12, 0, 1, 0, 3},
+                          Ints{3, 1, 0x13, 0, 1, 0, 3}, Ints{4, 0, 0x10, 0, 1, 0, 2}, Ints{5, 0, 0x77, 1, 1, 0, 2}));
+  // Two tables of 12 bytes, the information record of 16, four screens of 72, and the end tag.
+  const Bytes tables = host.GetBytes(param::ScreenTables);
+  ASSERT_EQ(tables.size(), 332u);
+  EXPECT_THAT((Ints{tables[0], tables[8], tables[12], tables[20], tables[36]}), ElementsAre(0x30, 0x10, 0x3A, 0x77, 4));
+  for (int32_t layer = 0; layer < 4; ++layer) {
+    EXPECT_THAT((Ints{tables[40 + 72 * layer], tables[48 + 72 * layer]}), ElementsAre(0x10 + layer, 23 * layer % 64));
+  }
+}
+
+TEST(HalftoneSettings, ThreadCountsAreKeptWithinBounds) {
+  HalftoneSpy spy;
+  CallLog log(spy);
+  TestHost host(spy.Watching({.threads = 40}));
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 40)}};
+  host.PrintJob(page);
+  EXPECT_THAT(log.Take(), StartsWith("Initialize*16 "));
+  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(page)), "");
+
+  host.Set(param::ThreadCount, 0);
+  ErrorDetails error;
+  EXPECT_EQ(TryJob(host, page, BandsOf(page, 15)), TAVO_OK) << "low bands never need threads";
+  EXPECT_EQ(TryJob(host, page, BandsOf(page, 16), &error), TAVO_ERR_PARAM);
+  EXPECT_EQ(error.text, " Thread num <= 0\n");
+}
+
+TEST(HalftoneSettings, WhatCannotBeHalftonedIsRefused) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 2)}};
+  const struct {
+    int32_t mode, id, value;
+    TAVO_RESULT result;
+  } cases[] = {
+      {mode::kTwoBit, param::HalftoneResY, 300, TAVO_ERR_PARAM_OUTRANGE},
+      {mode::kTwoBit, param::SequenceModulus, 0, TAVO_ERR_PARAM_OUTRANGE},
+      {mode::kStacked, param::PrintResY, 300, TAVO_ERR_PARAM_OUTRANGE},
+      {mode::kStacked, param::StackedLayers, 18, TAVO_ERR_PARAM_OUTRANGE},
+      {mode::kStacked, param::StackedLayers, 0, TAVO_ERR_PARAM_NOT_SUPPORT},
+  };
+  for (const auto& test : cases) {
+    TestHost host({.mode = test.mode});
+    host.Set(test.id, test.value);
+    EXPECT_EQ(TryJob(host, page, BandsOf(page, 2)), test.result) << test.id << " = " << test.value;
+  }
+}
+
+TEST(HalftoneFaults, AFailedCallFailsTheJobOrDoesNoHarm) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 19)}};
+  const Bands bands = {Lines(page, 0, 16), Lines(page, 16, 19)};
+  for (const int32_t printMode : {mode::kHeldLines, mode::kStacked}) {
+    HalftoneSpy spy;
+    TestHost host(spy.Watching({.mode = printMode, .threads = 2, .logs = Logs::Off}));
+    if (printMode == mode::kStacked) host.Set(param::ProcessLine, 2);
+    host.PrintJob(page, bands);
+    const Bytes good = host.Stream();
+
+    for (int32_t number = 1, count = spy.CallCount(); number <= count; ++number) {
+      // A status without a category must not look like a success either.
+      const TAVO_RESULT status = number % 2 == 0 ? kInjectedFailure : 1;
+      std::string_view failed;
+      spy.SetScript([&](const ModuleCall& call) {
+        if (call.Number() != number) return call.Proceed();
+        failed = call.Entry();
+        return status;
+      });
+      const TAVO_RESULT result = TryJob(host, page, bands);
+      spy.SetScript({});
+      SCOPED_TRACE(testing::Message() << "mode " << printMode << ", call " << number << ", " << failed);
+      if (failed == "HTIF_GetDoubleGamma") {
+        EXPECT_EQ(result, TAVO_OK);
+        EXPECT_TRUE(host.Stream() == good);
+      } else {
+        EXPECT_EQ(result, status == kInjectedFailure ? kInjectedFailure : TAVO_ERR_UNKNOWN);
+      }
+    }
+  }
+}
+
+struct Lie {
+  const char* entry;
+  const char* what;
+  void (*tell)(const ModuleCall& call);
+};
+
+#define LIE(entry, ...)                                               \
+  Lie {                                                               \
+#entry, #__VA_ARGS__, [](const ModuleCall& call) { __VA_ARGS__; } \
+  }
+
+void ExpectRefused(const HostOptions& options, const Page& page, std::initializer_list<Lie> lies) {
+  HalftoneSpy spy;
+  TestHost host(spy.Watching(options));
+  const Bands bands = BandsOf(page, 23);
+  host.PrintJob(page, bands);
+  const Bytes good = host.Stream();
+
+  for (const Lie& lie : lies) {
+    spy.Listen([&](const ModuleCall& call) {
+      if (Is(call, lie.entry) && (call.Entry().starts_with("HTIF_Get") || Out(call).line_num > 0)) lie.tell(call);
+    });
+    ErrorDetails error;
+    EXPECT_EQ(TryJob(host, page, bands, &error), kMisreport) << lie.entry << ": " << lie.what;
+    EXPECT_EQ(error.origin, ERR_FROM_HALFTONE) << lie.entry << ": " << lie.what;
+    spy.SetScript({});
+  }
+  EXPECT_EQ(TryJob(host, page, bands), TAVO_OK);
+  EXPECT_TRUE(host.Stream() == good);
+}
+
+TEST(HalftoneFaults, MisreportsOfASingleLayerAreRefused) {
+  ExpectRefused({.threads = 2, .change = [](Printer& printer) { printer.Set(param::ProcessLine, 4); }},
+                {{TestImage(TAVO_DATA_RGB, 19, 45)}},
+                {
+                    LIE(GetProcessLine, Answer(call) = 0),
+                    LIE(GetInkOrder, Answer(call) = 3),
+                    LIE(GetInkOrder, Data(call) = nullptr),
+                    LIE(GetOutputBufferSize, Answer(call) = -1),
+                    LIE(GetUnprocessedLineNum, Answer(call) = -1),
+                    LIE(GetUnprocessedLineNum, Answer(call) = INT_MAX),
+                    LIE(GetMsshtInfo, Answer(call) = 1, Answer(call, 2) = 0),
+                    LIE(DoHalftone, Out(call).line_num = -1),
+                    LIE(DoHalftone, Out(call).line_num = 13),
+                    LIE(DoHalftone, Out(call).line_num = Job(call).first_line == 0 ? 0 : 4),
+                    LIE(DoHalftone, Out(call).first_line = -1),
+                    LIE(DoHalftone, Out(call).first_line = INT_MAX),
+                    LIE(DoHalftone, Out(call).ink_num = 0),
+                    LIE(DoHalftone, Out(call).ink_num = 5),
+                    LIE(DoHalftone, Out(call).ink_num = 21, Out(call).row_bytes = 21),
+                    LIE(DoHalftone, Out(call).rows_per_line = 0),
+                    LIE(DoHalftone, Out(call).rows_per_line = 2),
+                    LIE(DoHalftone, Out(call).row_bytes = -4),
+                    LIE(DoHalftone, Out(call).row_bytes += 4),
+                    LIE(DoHalftone, Out(call).row_bytes -= 4),
+                    LIE(DoHalftone, Out(call).plane_bytes += 1),
+                    LIE(DoHalftone, Out(call).plane_bytes = INT_MIN),
+                    LIE(RemaindNormal, Out(call).line_num = 25),
+                });
+}
+
+TEST(HalftoneFaults, BuffersTooSmallForHalftonedInputAreRefused) {
+  ExpectRefused({}, {{HalftonedImage(2, 19, 45)}},
+                {LIE(GetOutputBufferSize, Answer(call) -= 1), LIE(GetOutputBufferSize, Answer(call) = 0)});
+}
+
+TEST(HalftoneFaults, MisreportsOfStackedLayersAreRefused) {
+  const auto derivingInk = [](Printer& printer) {
+    printer.Set(param::ProcessLine, 2);
+    printer.Set(param::DerivedInkPercent, Ints{50});
+    printer.Set(param::InkMultipliers, Ints{1, 1});
+    printer.Set(param::InkDivisor, Ints{1});
+  };
+  ExpectRefused({.mode = mode::kStacked, .threads = 2, .inks = {ink::kCyan, TAVO_INK_DERIVED}, .change = derivingInk},
+                {{TestImage(TAVO_DATA_RGB, 19, 45)}},
+                {
+                    LIE(GetInputBufferSize, Answer(call) = -1),
+                    LIE(GetInkBufferSize, Answer(call) = -1),
+                    LIE(DoConvertColor, Out(call).line_num = 3),
+                    LIE(DoConvertColor, Out(call).first_line = INT_MAX),
+                    LIE(DoConvertColor, Out(call).row_bytes += 2),
+                    LIE(DoConvertColor, Out(call).ink_lines[1] = nullptr),
+                    LIE(RemaindStacked, Out(call).line_num = -1),
+                    LIE(DoHalftone, Out(call).plane_bytes += 1),
+                });
+  ExpectRefused({.spoolType = TAVO_SPOOL_DIRECT_RASTER, .mode = mode::kStackedRaster},
+                {{TestImage(TAVO_DATA_CMYK, 4, 2)}},
+                {LIE(GetSlut, Answer(call) -= 5), LIE(GetSlut, Answer(call) = -1), LIE(GetSlut, Data(call) = nullptr)});
+}
+
+}  // namespace
+}  // namespace tavo::test
