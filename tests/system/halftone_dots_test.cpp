@@ -120,7 +120,7 @@ TEST(HalftoneDots, HalftonedInputGoesThroughUnchanged) {
                           {{all, two}, {{.image = 1}, {.image = 0, .inks = {ink::kCyan, ink::kBlack}}}}};
     TestHost host({.mode = bits == 1 ? mode::kOneBit : mode::kHeldLines});
     for (const Page& page : pages) {
-      for (const int32_t threads : kThreadCounts) {
+      for (const int32_t threads : {1, 3}) {
         SCOPED_TRACE(Message() << bits << " bits, page " << &page - pages << ", " << threads << " threads");
         host.Set(param::ThreadCount, threads);
         EXPECT_EQ(Difference(Printed(host, page), host.ExpectedDots(page)), "");
@@ -128,6 +128,30 @@ TEST(HalftoneDots, HalftonedInputGoesThroughUnchanged) {
       }
     }
   }
+}
+
+TEST(HalftoneDots, AnImageInAnAreaOfItsOwnIsReadFromThere) {
+  const Page page{{HalftonedImage(2, 21, 50, 1, {ink::kCyan}), HalftonedImage(2, 21, 50, 2, {ink::kBlack})},
+                  {{.image = 0}, {.image = 1}}};
+  BandRecords records(page, Lines(page, 30, 50));
+  const BandRecords above(page, Lines(page, 0, 20));
+  records.areas.push_back({above.areas[0].band_rect, {0, 0, 21, 11}});
+  records.planar[1] = {above.planar[1].pp_bits, above.planar[1].bytes_for_next_line, 1};
+  TestHost host({.threads = 3});
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+  host.Check(host.BandOut(page, records));
+  host.Check(host.EndPage());
+
+  // Its lines are printed with those of the first conversion.
+  Page moved = page;
+  moved.images[1].Fill(
+      [&](int32_t x, int32_t y, int32_t) { return y >= 30 && y < 41 ? page.images[1].Sample(x, y - 30, 0) : 0; });
+  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(moved, {Lines(page, 30, 50)})), "");
+
+  host.Set(param::ProcessLine, 2);
+  host.Check(host.StartPage(page));
+  EXPECT_EQ(host.BandOut(page, records), TAVO_ERR_PARAM_OUTRANGE) << "clips of two heights cannot hold the same lines";
 }
 
 TEST(HalftoneDots, LinesInSeveralRowsAreSentOnceAndCountedForEachRow) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <tavo/halftone_module.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <mutex>
@@ -53,21 +54,28 @@ HtLineJob& Job(const ModuleCall& call) { return *call.Argument<HtLineJob*>(1); }
 HtInitRecord& Record(const ModuleCall& call) { return *call.Argument<HtInitRecord*>(1); }
 HtPlaneDesc& Out(const ModuleCall& call) { return *call.Argument<HtPlaneDesc*>(Is(call, "RemaindNormal") ? 1 : 2); }
 
-// The first failure of a job's calls. The job is ended whatever happens, as a host would.
-TAVO_RESULT TryJob(TestHost& host, const Page& page, const Bands& bands, ErrorDetails* error = nullptr) {
-  TAVO_RESULT first = TAVO_OK;
+struct JobResult {
+  TAVO_RESULT result = TAVO_OK;
+  ErrorDetails error;
+};
+
+// The first failure of a job's calls. The module behaves from then on, and the job is ended, as a host would end it.
+JobResult TryJob(TestHost& host, ModuleTap& tap, const Page& page, const Bands& bands) {
+  JobResult first;
   const auto passes = [&](TAVO_RESULT result) {
-    if (first == TAVO_OK && error) *error = host.Error();
-    if (first == TAVO_OK) first = result;
-    return result == TAVO_OK;
+    if (result == TAVO_OK) return true;
+    if (first.result == TAVO_OK) first = {result, host.Error()};
+    tap.SetScript({});
+    return false;
   };
   host.ClearOutput();
   host.Check(host.StartJob());
   if (passes(host.StartPage(page))) {
-    for (size_t i = 0; i < bands.size() && passes(host.BandOut(page, bands[i]));) ++i;
-    if (!passes(host.EndPage(first == TAVO_OK))) host.EndPage(0);
+    const bool complete =
+        std::ranges::all_of(bands, [&](const Band& band) { return passes(host.BandOut(page, band)); });
+    if (!passes(host.EndPage(complete))) host.Check(host.EndPage(0));
   }
-  if (!passes(host.EndJob())) host.EndJob();
+  if (!passes(host.EndJob())) host.Check(host.EndJob());
   return first;
 }
 
@@ -198,7 +206,10 @@ TEST(HalftoneCalls, SequenceWordsRunOnOnlyThroughARepeat) {
   host.Check(host.StartJob());
   for (int i = 0; i < 2; ++i) host.PrintPage(page);
   host.Check(TAVO_StartRepeatMode(host.Handle()));
-  for (int i = 0; i < 4; ++i) host.PrintPage(page);
+  for (int i = 0; i < 4; ++i) {
+    host.PrintPage(page);
+    host.Check(TAVO_DoRepeat(host.Handle()));
+  }
   EXPECT_THAT(words, ElementsAre(1, 1, 1, 0x101, 0x201, 1));
 }
 
@@ -250,9 +261,9 @@ TEST(HalftoneSettings, ThreadCountsAreKeptWithinBounds) {
   EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(page)), "");
 
   host.Set(param::ThreadCount, 0);
-  ErrorDetails error;
-  EXPECT_EQ(TryJob(host, page, BandsOf(page, 15)), TAVO_OK) << "low bands never need threads";
-  EXPECT_EQ(TryJob(host, page, BandsOf(page, 16), &error), TAVO_ERR_PARAM);
+  EXPECT_EQ(TryJob(host, spy, page, BandsOf(page, 15)).result, TAVO_OK) << "low bands never need threads";
+  const auto [result, error] = TryJob(host, spy, page, BandsOf(page, 16));
+  EXPECT_EQ(result, TAVO_ERR_PARAM);
   EXPECT_EQ(error.text, " Thread num <= 0\n");
 }
 
@@ -269,9 +280,10 @@ TEST(HalftoneSettings, WhatCannotBeHalftonedIsRefused) {
       {mode::kStacked, param::StackedLayers, 0, TAVO_ERR_PARAM_NOT_SUPPORT},
   };
   for (const auto& test : cases) {
-    TestHost host({.mode = test.mode});
+    HalftoneSpy spy;
+    TestHost host(spy.Watching({.mode = test.mode}));
     host.Set(test.id, test.value);
-    EXPECT_EQ(TryJob(host, page, BandsOf(page, 2)), test.result) << test.id << " = " << test.value;
+    EXPECT_EQ(TryJob(host, spy, page, BandsOf(page, 2)).result, test.result) << test.id << " = " << test.value;
   }
 }
 
@@ -282,7 +294,7 @@ TEST(HalftoneFaults, AFailedCallFailsTheJobOrDoesNoHarm) {
     HalftoneSpy spy;
     TestHost host(spy.Watching({.mode = printMode, .threads = 2, .logs = Logs::Off}));
     if (printMode == mode::kStacked) host.Set(param::ProcessLine, 2);
-    host.PrintJob(page, bands);
+    ASSERT_EQ(TryJob(host, spy, page, bands).result, TAVO_OK);
     const Bytes good = host.Stream();
 
     for (int32_t number = 1, count = spy.CallCount(); number <= count; ++number) {
@@ -294,7 +306,7 @@ TEST(HalftoneFaults, AFailedCallFailsTheJobOrDoesNoHarm) {
         failed = call.Entry();
         return status;
       });
-      const TAVO_RESULT result = TryJob(host, page, bands);
+      const TAVO_RESULT result = TryJob(host, spy, page, bands).result;
       spy.SetScript({});
       SCOPED_TRACE(testing::Message() << "mode " << printMode << ", call " << number << ", " << failed);
       if (failed == "HTIF_GetDoubleGamma") {
@@ -322,19 +334,19 @@ void ExpectRefused(const HostOptions& options, const Page& page, std::initialize
   HalftoneSpy spy;
   TestHost host(spy.Watching(options));
   const Bands bands = BandsOf(page, 23);
-  host.PrintJob(page, bands);
+  ASSERT_EQ(TryJob(host, spy, page, bands).result, TAVO_OK);
   const Bytes good = host.Stream();
 
   for (const Lie& lie : lies) {
     spy.Listen([&](const ModuleCall& call) {
       if (Is(call, lie.entry) && (call.Entry().starts_with("HTIF_Get") || Out(call).line_num > 0)) lie.tell(call);
     });
-    ErrorDetails error;
-    EXPECT_EQ(TryJob(host, page, bands, &error), kMisreport) << lie.entry << ": " << lie.what;
+    const auto [result, error] = TryJob(host, spy, page, bands);
+    EXPECT_EQ(result, kMisreport) << lie.entry << ": " << lie.what;
     EXPECT_EQ(error.origin, ERR_FROM_HALFTONE) << lie.entry << ": " << lie.what;
     spy.SetScript({});
   }
-  EXPECT_EQ(TryJob(host, page, bands), TAVO_OK);
+  EXPECT_EQ(TryJob(host, spy, page, bands).result, TAVO_OK);
   EXPECT_TRUE(host.Stream() == good);
 }
 

@@ -12,14 +12,6 @@ int32_t EntryOr(const std::vector<int32_t>& list, int32_t index, int32_t fallbac
   return index < CountOf(list) ? list[index] : fallback;
 }
 
-// Position 0 is not examined: printers rely on that to have this ink printed as it comes.
-int32_t PositionOfDerivedInk(std::span<const int32_t> inkOrder) {
-  for (int32_t position = 1; position < CountOf(inkOrder); ++position) {
-    if (inkOrder[position] == TAVO_INK_DERIVED) return position;
-  }
-  return -1;
-}
-
 std::string TraceLine(std::span<uint8_t* const> lines, int32_t x, uint32_t total, uint64_t amount) {
   std::string text;
   for (const uint8_t* line : lines) text += Format("%d\t ", line[x]);
@@ -29,13 +21,19 @@ std::string TraceLine(std::span<uint8_t* const> lines, int32_t x, uint32_t total
 }  // namespace
 
 DerivedInk::DerivedInk(const DerivedInkSettings& settings) : settings_(settings), amounts_(settings.curves.size()) {
-  const std::span inkOrder = std::span(settings.inkOrder).first(std::min(settings.inkOrder.size(), amounts_.size()));
-  position_ = PositionOfDerivedInk(inkOrder);
-  if (position_ < 0) return;
+  const auto find = [&](std::span<const int32_t> inks, int32_t code) {
+    const int32_t position = FindInkIndex(inks, code);
+    return position < CountOf(amounts_) ? position : -1;
+  };
+  // As the first of the ink order the ink is not found, and so is printed as it comes. A printer may rely on that.
+  const int32_t derived = find(settings.inkSet, TAVO_INK_DERIVED);
+  if (derived < 0 || find(settings.inkOrder, TAVO_INK_DERIVED) < 1) return;
+  plane_ = find(settings.sourceInks, TAVO_INK_DERIVED);
 
-  for (int32_t ink = 0; ink < CountOf(inkOrder); ++ink) {
-    const int32_t plane = FindInkIndex(settings.sourceInks, inkOrder[ink]);
-    if (plane < 0 || plane >= CountOf(amounts_)) continue;
+  for (const int32_t code : settings.inkOrder) {
+    const int32_t ink = find(settings.inkSet, code);
+    const int32_t plane = find(settings.sourceInks, code);
+    if (code == TAVO_INK_DERIVED || ink < 0 || plane < 0) continue;
     tables_.Build(settings.curves[ink], kMaxLevel);
     const double weight = EntryOr(settings.weights, ink, kFullWeight);
     const double coefficient = EntryOr(settings.coefficients, ink, 1);
@@ -44,8 +42,7 @@ DerivedInk::DerivedInk(const DerivedInkSettings& settings) : settings_(settings)
       amounts_[plane][level] = TruncateWithin(amount + 0.5, InkCurveTables::kMaxAmount);
     }
   }
-  amounts_[position_].fill(0);
-  tables_.Build(settings.curves[position_], kMaxLevel);
+  tables_.Build(settings.curves[derived], kMaxLevel);
 }
 
 void DerivedInk::Derive(std::span<uint8_t* const> lines, int32_t width, const Trace& trace) const {
@@ -54,7 +51,7 @@ void DerivedInk::Derive(std::span<uint8_t* const> lines, int32_t width, const Tr
     for (size_t plane = 0; plane < lines.size(); ++plane) total += amounts_[plane][lines[plane][x]];
     const uint64_t amount = std::min<uint64_t>(
         (static_cast<uint64_t>(settings_.percent) * total + kPercent / 2) / kPercent, InkCurveTables::kMaxAmount);
-    lines[position_][x] = tables_.FineInverse(amount);
+    lines[plane_][x] = tables_.FineInverse(amount);
     if (trace) trace(TraceLine(lines, x, total, amount));
   }
 }

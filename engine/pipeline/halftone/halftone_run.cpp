@@ -169,6 +169,7 @@ Result HalftoneProcessor::TakeLines(HalftoneWorker& worker) const {
     worker.firstDescs = worker.descs;
   }
   worker.lineCount += first.line_num;
+  // The buffer of a conversion that has stayed blank has not been checked.
   for (int32_t conv = 0; conv < convCount_; ++conv) {
     const bool fits = shape.Fits(flow_.bufferLines, 1, convBuffers_[conv][0].size());
     if (fits) worker.rowBytes[conv] = shape.lineBytes;

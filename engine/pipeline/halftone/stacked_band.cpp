@@ -83,7 +83,7 @@ void StackedHalftoneProcessor::PointAtInkData(HtLineJob& job, int32_t worker, in
     const int32_t lineBytes = data.lineBytes / job.channel_num;
     job.planes[ink] = data.SliceOf(worker).data() + ink * kLinesPerStep * lineBytes;
     const bool blank =
-        derivedInk_ && ink == derivedInk_->Position() && derivedInkLayers_ > 0 && layer >= derivedInkLayers_;
+        derivedInk_ && ink == derivedInk_->Plane() && derivedInkLayers_ > 0 && layer >= derivedInkLayers_;
     for (int32_t line = 0; line < kLinesPerStep; ++line) {
       job.ink_lines[ink][line] = blank ? data.blankLine[0].data() : job.planes[ink] + line * lineBytes;
     }

@@ -252,6 +252,7 @@ void StackedHalftoneProcessor::BuildDerivedInkTables(const std::vector<CurvePair
                                     .weights = parameters_->Ints(Param::DensityUnits),
                                     .coefficients = parameters_->Ints(Param::InkMultipliers),
                                     .divisor = parameters_->IntOr(Param::InkDivisor, 0),
+                                    .inkSet = {inkSet_.begin(), inkSet_.end()},
                                     .inkOrder = {groups_.Inks().begin(), groups_.Inks().end()},
                                     .sourceInks = {job_->SrcInkAll().begin(), job_->SrcInkAll().end()}};
   derivedInkLayers_ = std::max(parameters_->IntOr(Param::DerivedInkLayers, 0), 0);

@@ -84,6 +84,7 @@ DerivedInkSettings Settings() {
           .weights = {1024, 512},
           .coefficients = {2, 1, 1},
           .divisor = 2,
+          .inkSet = {201, 202, TAVO_INK_DERIVED},
           .inkOrder = {201, 202, TAVO_INK_DERIVED},
           .sourceInks = {201, 202, TAVO_INK_DERIVED}};
 }
@@ -98,6 +99,8 @@ int Derived(const DerivedInkSettings& settings, uint8_t first, uint8_t second) {
 TEST(DerivedInk, IsAShareOfTheOtherInks) {
   DerivedInkSettings settings = Settings();
   EXPECT_EQ(Derived(settings, 100, 40), 55);
+  settings.inkOrder = {202, TAVO_INK_DERIVED, 201};
+  EXPECT_EQ(Derived(settings, 100, 40), 55) << "however the groups order the inks";
   settings.sourceInks = {202, 201, TAVO_INK_DERIVED};
   EXPECT_EQ(Derived(settings, 100, 40), 33);  // (25 + 40) / 2
   settings.percent = 400;

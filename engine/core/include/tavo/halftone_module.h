@@ -58,7 +58,8 @@ typedef struct HtInitRecord {
   uint8_t zero_114[2];
 } HtInitRecord;
 
-/* One worker's share of a band. The engine calls with the same job until the module reports no more lines. */
+/* One worker's share of a band. The engine calls with the same job until it has the share's lines or the module reports
+ * no more. The record is the handle's own, and is filled again for each band, so a module may keep its place in it. */
 typedef struct HtLineJob {
   const uint8_t* planes[TAVO_INK_NUM_MAX]; /* each channel's sample at (left, first_line) */
   int32_t channel_num;
@@ -90,7 +91,9 @@ typedef struct HtLineJob {
   int32_t module_444;
 } HtLineJob;
 
-/* Where a module puts its lines. The buffer holds rows_per_line blocks; a block holds one plane for each ink. */
+/* Where a module puts its lines. The buffer holds rows_per_line blocks; a block holds one plane for each ink. All
+ * handles of a page give planes of one shape, and a stacked conversion gives at most two lines a call. What does not
+ * fit the buffers or the worker's share fails the band with TAVO_ERR_RESOURCE. */
 typedef struct HtPlaneDesc {
   /* Set by the engine. */
   uint8_t* buffer;
