@@ -143,11 +143,14 @@ TEST(CommandFraming, ARingChangesTheThreadButNotTheStream) {
   EXPECT_TRUE(streams[0] == streams[1]);
 }
 
-TEST(CommandFraming, TheRingSizeInUseCanBeReadBack) {
-  TestHost host({.spoolType = TAVO_SPOOL_FIXED_LINES, .ringMegabytes = 2060});
+TEST(CommandFraming, AJobGoesOnWithoutARingThatCannotBeHad) {
+  const auto anySize = [](Printer& printer) { printer.Definition(param::SpoolRingMegabytes).values = {}; };
+  TestHost host({.spoolType = TAVO_SPOOL_FIXED_LINES, .change = anySize});
+  host.Set(param::SpoolRingMegabytes, -1);
   host.PrintJob(kPage);
-  EXPECT_LE(host.Get(param::SpoolRingMegabytes), 2010);
-  EXPECT_EQ(host.Get(param::SpoolRingMegabytes) % 50, 10);
+  EXPECT_EQ(host.Log("ErrStrInfo.log"), "Callback thread creatre error\n");
+  EXPECT_EQ(host.Get(param::SpoolRingMegabytes), 0);
+  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(kPage)), "");
 }
 
 // The band leaves a gap above it and lines to fill below it.
