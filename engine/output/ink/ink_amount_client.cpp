@@ -36,7 +36,7 @@ Result InkAmountClient::Init(const char* modulePath, const char* resourcePath, A
   TAVO_REQUIRE(OsIsFile(resourcePath), TAVO_ERR_NO_VALUE | ERR_FROM_INK_AMOUNT,
                "Ink consumption calculation resoource path wrong [%s]\n", resourcePath);
 
-  trace_.Call("ZuCreateInstance");
+  trace_.Call("[ZuCreateInstance]\t (object=%x)\n");
   trace_.Resource(resourcePath);
   TAVO_REQUIRE(trace_.Return(module_->CreateInstance(resourcePath)) == TAVO_OK, kModuleFailed,
                "Ink consumption calculation module initialize error\n");
@@ -46,7 +46,7 @@ Result InkAmountClient::Init(const char* modulePath, const char* resourcePath, A
 
 Result InkAmountClient::Terminate() {
   if (EndWhatIsOpen() != TAVO_OK) module_->EndJob();
-  TAVO_TRY(Step("ZuDeleteInstance", &InkAmountModule::DeleteInstance, State::NoInstance,
+  TAVO_TRY(Step("[ZuDeleteInstance]\t (object=%x)\n", &InkAmountModule::DeleteInstance, State::NoInstance,
                 "Ink consumption calculation terminate error\n"));
   module_.reset();
   return TAVO_OK;
@@ -60,7 +60,7 @@ Result InkAmountClient::EndWhatIsOpen() {
 
 Result InkAmountClient::StartJob() {
   EndWhatIsOpen();  // a job in which the host switched the counting off
-  TAVO_TRY(Step("ZuStartJob", &InkAmountModule::StartJob, State::JobStarted,
+  TAVO_TRY(Step("[ZuStartJob]\t (object=%x)\n", &InkAmountModule::StartJob, State::JobStarted,
                 "Ink consumption calculation start job error\n"));
   jobOpen_ = true;
   return TAVO_OK;
@@ -68,20 +68,22 @@ Result InkAmountClient::StartJob() {
 
 Result InkAmountClient::EndJob() {
   jobOpen_ = false;
-  return Step("ZuEndJob", &InkAmountModule::EndJob, State::JobEnded, "Ink consumption calculation end job error\n");
+  return Step("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded,
+              "Ink consumption calculation end job error\n");
 }
 
 Result InkAmountClient::StartPage() {
-  return Step("ZuStartPage", &InkAmountModule::StartPage, State::PageStarted,
+  return Step("[ZuStartPage]\t (object=%x)\n", &InkAmountModule::StartPage, State::PageStarted,
               "Ink consumption calculation start page error\n");
 }
 
 Result InkAmountClient::EndPage() {
-  return Step("ZuEndPage", &InkAmountModule::EndPage, State::PageEnded, "Ink consumption calculation end page error\n");
+  return Step("[ZuEndPage]\t (object=%x)\n", &InkAmountModule::EndPage, State::PageEnded,
+              "Ink consumption calculation end page error\n");
 }
 
-Result InkAmountClient::Step(const char* entry, Result (InkAmountModule::*call)(), State next, const char* failure) {
-  trace_.Call(entry);
+Result InkAmountClient::Step(const char* heading, Result (InkAmountModule::*call)(), State next, const char* failure) {
+  trace_.Call(heading);
   TAVO_REQUIRE(trace_.Return((*module_.*call)()) == TAVO_OK, kModuleFailed, "%s", failure);
   state_ = next;
   return TAVO_OK;
@@ -126,7 +128,7 @@ Result InkAmountClient::AddDotCount(std::span<const uint64_t> counts, int32_t ho
     return EndPage();
   }
   if (state_ != State::PageStarted) TAVO_TRY(StartPage());
-  trace_.Call("ZuAddDotCount");
+  trace_.Call("[ZuAddDotCount]\t (object=%x)\n");
   trace_.Counts(counts);
   TAVO_REQUIRE(trace_.Return(module_->AddDotCount(CountOf(counts) / ZU_COUNTS_PER_INK, counts.data())) == TAVO_OK,
                kModuleFailed, "Ink consumption calculation set count error\n");
@@ -139,7 +141,7 @@ Result InkAmountClient::GetInkAmount(std::span<int32_t> amounts, int32_t* count)
 }
 
 Result InkAmountClient::SetValue(ZuParamId id, const int32_t* values, int32_t count) {
-  trace_.Call("ZuSetValue");
+  trace_.Call("[ZuSetValue]\t (object=%x)\n");
   trace_.Id(id);
   trace_.Values(AsSpan(values, count), count);
   TAVO_REQUIRE(trace_.Return(module_->SetValue(id, values, count)) == TAVO_OK, kModuleFailed,
@@ -148,7 +150,7 @@ Result InkAmountClient::SetValue(ZuParamId id, const int32_t* values, int32_t co
 }
 
 Result InkAmountClient::GetValue(ZuParamId id, std::span<int32_t> values, int32_t* count) {
-  trace_.Call("ZuGetValue");
+  trace_.Call("[ZuGetValue]\t (object=%x)\n");
   trace_.Id(id);
   *count = CountOf(values);
   const Result result = module_->GetValue(id, values.data(), count);

@@ -48,7 +48,7 @@ class InkAmountClient : public ErrorReporter {
   enum class State { NoInstance, Created, JobStarted, PageStarted, PageEnded, JobEnded };
   static constexpr int32_t kUnset = -1;
 
-  Result Step(const char* entry, Result (InkAmountModule::*call)(), State next, const char* failure);
+  Result Step(const char* heading, Result (InkAmountModule::*call)(), State next, const char* failure);
   Result EndWhatIsOpen();
   Result SetInt(ZuParamId id, std::optional<int32_t> value) { return SetValue(id, value ? &*value : nullptr, 1); }
 

@@ -45,8 +45,8 @@ void PutList(LogFile& log, const char* format, std::span<const T> values) {
 
 }  // namespace
 
-void InkTrace::Call(const char* entry) const {
-  Open().Print("[%s]\t (object=%x)\n", entry, static_cast<unsigned>(reinterpret_cast<uintptr_t>(client_)));
+void InkTrace::Call(const char* heading) const {
+  Open().Print(heading, static_cast<unsigned>(reinterpret_cast<uintptr_t>(client_)));
 }
 
 void InkTrace::Resource(const char* path) const { Open().Print("\t resource=%s\n", path); }

@@ -16,7 +16,8 @@ class InkTrace {
   InkTrace() = default;
   InkTrace(ApiTraceLogger* logger, const void* client) : logger_(logger), client_(client) {}
 
-  void Call(const char* entry) const;
+  // The heading is a format that takes the client's address.
+  void Call(const char* heading) const;
   void Resource(const char* path) const;
   void Id(ZuParamId id) const;
   void Values(std::span<const int32_t> values, int32_t count) const;

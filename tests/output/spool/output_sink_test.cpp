@@ -6,6 +6,9 @@
 #include <numeric>
 #include <thread>
 
+#include "engine/core/params/param_id_table.h"
+#include "engine/core/params/prt_info_set.h"
+#include "engine/resources/resource_pair.h"
 #include "tests/output/spool/recording_host.h"
 
 namespace tavo::test {
@@ -43,6 +46,25 @@ TEST(OutputSink, HoldsBlocksAndKeepsThoseThatTheHostDidNotTake) {
   host.sink.WriteChecked(BytesOf("d"));
   host.sink.SetHold(false);
   EXPECT_THAT(host.blocks, ElementsAre("direct", "a", "b", "b", "c", "d"));
+}
+
+TEST(OutputSink, NotesABlockThatStartsWithEscI) {
+  ParamIDTable table;
+  ResourcePair resources;
+  CPRTInfoSet params(table, resources);
+  ASSERT_EQ(table.Build(), TAVO_OK);
+  table.GetItem(Param::EscISeen)->type = ParamType::Sint32;
+  ASSERT_EQ(params.WriteInt(Param::EscISeen, 0), TAVO_OK);
+  RecordingHost host;
+  host.sink.SetParameterManager(&params);
+
+  host.sink.WriteChecked(BytesOf("\x1Bi").first(1));
+  host.sink.WriteChecked(BytesOf("i\x1Bi"));
+  host.Send("\x1Bi");
+  EXPECT_EQ(params.Int(Param::EscISeen), 0);
+  host.sink.SetHold(true);
+  host.sink.WriteChecked(BytesOf("\x1Bi"));
+  EXPECT_EQ(params.Int(Param::EscISeen), 1);
 }
 
 TEST(OutputSink, RefusesWhatItCannotDeliver) {
