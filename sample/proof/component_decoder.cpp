@@ -71,9 +71,8 @@ class LineDecoder {
     static constexpr Token kAfterSwap[] = {Invalid, Swap, Repeat, Single, Literals, Invalid, Invalid};
     static constexpr Token kAfterLiterals[] = {Literals, Single, Invalid, Repeat, Swap, Invalid, Invalid};
     static constexpr Token kAfterSingle[] = {Again, Single, Invalid, Repeat, Swap, Literals, Invalid};
-    const Token token = (previous_ == Swap       ? kAfterSwap
-                         : previous_ == Literals ? kAfterLiterals
-                                                 : kAfterSingle)[bits_.Ones(6)];
+    const Token* meanings = previous_ == Swap ? kAfterSwap : previous_ == Literals ? kAfterLiterals : kAfterSingle;
+    const Token token = meanings[bits_.Ones(6)];
     if (token != Repeat) previous_ = token;
     return token;
   }
