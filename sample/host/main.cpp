@@ -19,8 +19,10 @@ namespace {
 constexpr int32_t kMostThreads = 16;
 constexpr int32_t kPrintableInches = 8;
 
-const std::vector<int32_t> kSpoolTypes = {TAVO_SPOOL_DIRECT_RASTER, TAVO_SPOOL_LINE_RECORDS, TAVO_SPOOL_FIXED_LINES};
-const std::map<std::string, int32_t> kModes = {{"two-bit", mode::kTwoBit}, {"one-bit", mode::kOneBit}};
+const std::vector<int32_t> kSpoolTypes = {TAVO_SPOOL_INTERLEAVE, TAVO_SPOOL_INTERLEAVE_TAGGED, TAVO_SPOOL_DIRECT_RASTER,
+                                          TAVO_SPOOL_LINE_RECORDS, TAVO_SPOOL_FIXED_LINES};
+const std::map<std::string, int32_t> kModes = {
+    {"two-bit", mode::kTwoBit}, {"one-bit", mode::kOneBit}, {"stacked", mode::kStacked}, {"split", mode::kSplit}};
 const std::map<int32_t, const char*> kInkNames = {
     {ink::kCyan, "cyan"}, {ink::kMagenta, "magenta"}, {ink::kYellow, "yellow"}, {ink::kBlack, "black"}};
 
@@ -32,7 +34,7 @@ struct Options {
   std::string stream = "page.prn";
   std::string proof = "proof.png";
   std::string engine = BesideProgram(TAVO_ENGINE_FILE);
-  std::string ini = BesideProgram(kIniFile);
+  std::string ini;
   PrintSettings print = {.threads = std::clamp<int32_t>(std::thread::hardware_concurrency(), 1, kMostThreads)};
 };
 
@@ -40,7 +42,8 @@ void Describe(CLI::App& app, Options& options) {
   app.description("Prints a picture on the sample printer, and decodes the printer's stream into a proof.");
   app.option_defaults()->take_last();
   app.add_option("picture", options.picture, "A PNG or JPEG file; without one, a test page");
-  app.add_option("-t,--spool-type", options.print.spoolType, "5: compressed raster; 6: line records; 7: fixed lines")
+  app.add_option("-t,--spool-type", options.print.spoolType,
+                 "0: head passes; 1: the same with tags; 5: compressed raster; 6: line records; 7: fixed lines")
       ->check(CLI::IsMember(kSpoolTypes))
       ->capture_default_str();
   app.add_option_function<std::string>(
@@ -60,6 +63,12 @@ void Describe(CLI::App& app, Options& options) {
   app.add_option("--ini", options.ini, "The printer's INI file; by default the one beside this program");
 }
 
+// Whether layers are stacked is settled as the engine is created, by the printer's default mode.
+std::string BuiltPrinter(const PrintSettings& settings) {
+  if (settings.printMode != mode::kStacked) return BesideProgram(kIniFile);
+  return (std::filesystem::path(BesideProgram(kStackedPrinterDirectory)) / kIniFile).string();
+}
+
 int32_t FittingResolution(const Picture& picture) {
   for (const int32_t resolution : {150, 200, 300}) {
     if (picture.width <= kPrintableInches * resolution) return resolution;
@@ -75,7 +84,7 @@ void ShowProgress(int32_t linesDone, int32_t lines) {
 
 std::vector<InkAmount> PrintToFile(const Options& options, const Picture& picture) {
   const EngineLibrary engine(options.engine);
-  const LoggedIni ini(options.ini);
+  const LoggedIni ini(options.ini.empty() ? BuiltPrinter(options.print) : options.ini);
   PrintSettings settings = options.print;
   settings.iniPath = ini.Path();
   if (platform::StderrIsTerminal()) settings.progress = [&](int32_t done) { ShowProgress(done, picture.height); };

@@ -14,12 +14,22 @@ int32_t TAVO_CALL WriteToStream(void* stream, const uint8_t* data, int32_t lengt
   return static_cast<std::ostream*>(stream)->write(reinterpret_cast<const char*>(data), length) ? 1 : 0;
 }
 
+// Spool type 1 also says what each block belongs to. A file has no use for that.
+int32_t TAVO_CALL WriteTaggedToStream(void* stream, const uint8_t* data, int32_t length, int32_t /*tag*/) {
+  return WriteToStream(stream, data, length);
+}
+
+TAVO_SPOOL_FUNC SpoolFunction(int32_t spoolType) {
+  return spoolType == TAVO_SPOOL_INTERLEAVE_TAGGED ? reinterpret_cast<TAVO_SPOOL_FUNC>(&WriteTaggedToStream)
+                                                   : reinterpret_cast<TAVO_SPOOL_FUNC>(&WriteToStream);
+}
+
 // An engine instance. It can be deleted in any state, so leaving by an exception is safe.
 class Instance {
  public:
   Instance(const EngineLibrary& engine, const PrintSettings& settings, std::ostream& stream) : engine_(engine) {
     Check("TAVO_CreateInstance2", engine_.CreateInstance2(&handle_, settings.iniPath.c_str(), settings.spoolType,
-                                                          reinterpret_cast<TAVO_SPOOL_FUNC>(&WriteToStream), &stream));
+                                                          SpoolFunction(settings.spoolType), &stream));
   }
   ~Instance() {
     if (engine_.DeleteInstance(handle_) != TAVO_OK) engine_.DeleteInstance(handle_);  // the second call frees it

@@ -6,6 +6,8 @@
 namespace tavo::sample {
 
 inline constexpr char kIniFile[] = "printer.ini";
+// Beside that file: the same printer once more, with mode::kStacked as its default mode.
+inline constexpr char kStackedPrinterDirectory[] = "stacked";
 
 // Internal ids, as the resource files, the modules and TAVO_PrvGetValue use them.
 namespace param {

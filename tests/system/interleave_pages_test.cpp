@@ -52,6 +52,7 @@ TEST(InterleavedPages, DecodeToTheirDotsWhateverTheThreadsBandsAndRing) {
       host.ClearOutput();
       host.PrintJob(page);
       EXPECT_EQ(Difference(host.OnlyPage(), PaperDots(host, page)), "");
+      EXPECT_EQ(host.Get(param::EscISeen), 1);
       const Bytes stream = host.Stream();
 
       const struct {
