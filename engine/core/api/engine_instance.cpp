@@ -16,6 +16,11 @@ Result EngineInstance::RequireStage() const {
   return TAVO_OK;
 }
 
+ProcessingStage* EngineInstance::PageStage() const {
+  if (edgeStage_) return edgeStage_.get();
+  return stage_.get();
+}
+
 void EngineInstance::GetErrDetails(int32_t* origin, int32_t* detail, const char** text) const {
   if (origin) *origin = static_cast<int32_t>(Origin(lastResult_));
   if (detail) *detail = static_cast<int32_t>(Detail(lastResult_));
@@ -49,17 +54,21 @@ Result EngineInstance::StartPage(BASE_INFO* base, int32_t imageCount, const IMAG
   const PageRecords page{base, imageCount, images, convCount, convs};
   PageParameters pageParameters(parameters_, logger_, page);
   TAVO_TRY(pageParameters.SetPageParameters(*base));
-  TAVO_TRY(ValidatePage(page));
+  std::unique_ptr<GeometricEdgeStage> edgeStage;
+  TAVO_TRY(GeometricEdgeStage::Create({spoolType_, parameters_, *stage_, jobDescription_, logger_}, page, &edgeStage));
+  TAVO_TRY(edgeStage ? edgeStage->PreparePage(page) : ValidatePage(page));
   BASE_INFO validated = jobDescription_.Base();
   TAVO_TRY(pageParameters.SetPageParameters(validated));
   jobDescription_.SetPaperSize(validated.paper_size_x, validated.paper_size_y);
 
   paramTable_.Dump(logger_, false);
-  TAVO_TRY(StartStagePage());
+  TAVO_TRY(edgeStage ? edgeStage->StartPage(nullptr) : StartStagePage());
+  edgeStage_ = std::move(edgeStage);
   return callOrder_.Commit(ApiCall::StartPage);
 }
 
 Result EngineInstance::ValidatePage(const PageRecords& page) {
+  jobDescription_.SetGeometricMode(GeometricMode::Off);  // the page before may have had edge processing
   const Result result = jobDescription_.Validate(page);
   LogError(jobDescription_.Message());
   return result;
@@ -76,7 +85,8 @@ Result EngineInstance::EndPage(int32_t pageFlag) {
   TAVO_TRY(RequireStage());
   const Result rules = parameters_.ApplyRules();
   TAVO_REQUIRE(rules == TAVO_OK, rules, "EndPage: Internal parameter setting error\n");
-  TAVO_TRY(stage_->EndPage(pageFlag));
+  TAVO_TRY(PageStage()->EndPage(pageFlag));
+  edgeStage_.reset();
   return callOrder_.Commit(ApiCall::EndPage);
 }
 
@@ -118,7 +128,7 @@ Result EngineInstance::GetIDFData1(const TAVO_IDF_OUTPUT& out, const TAVO_IDF_IN
   if (pixelCount <= 0 || !stage_) return TAVO_OK;
   TAVO_REQUIRE(in.p_data && out.p_data, TAVO_ERR_UNKNOWN);
   for (ptrdiff_t i = 0; i < pixelCount; ++i) {
-    TAVO_TRY(stage_->GetIDFData1(out.p_data + i * inkCount, in.p_data + i * step));
+    TAVO_TRY(PageStage()->GetIDFData1(out.p_data + i * inkCount, in.p_data + i * step));
   }
   return TAVO_OK;
 }
@@ -127,7 +137,7 @@ Result EngineInstance::GetIDFData2(void* a, void* b, void* c, void* d) {
   TAVO_TRY(CheckCallOrder(ApiCall::GetIDFData));
   int32_t inkCount = 0;
   TAVO_TRY(ReadParam(Param::OutInkSetAll, nullptr, &inkCount));
-  return stage_ ? stage_->GetIDFData2(a, b, c, d, inkCount) : TAVO_OK;
+  return stage_ ? PageStage()->GetIDFData2(a, b, c, d, inkCount) : TAVO_OK;
 }
 
 }  // namespace tavo

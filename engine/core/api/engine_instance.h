@@ -13,7 +13,8 @@
 #include "engine/core/job/hs_ctrl.h"
 #include "engine/core/params/param_id_table.h"
 #include "engine/core/params/prt_info_set.h"
-#include "engine/pipeline/stages/processing_stage.h"
+#include "engine/pipeline/edge/geometric_edge_stage.h"
+#include "engine/pipeline/stages/job_controller.h"
 #include "engine/resources/resource_pair.h"
 
 namespace tavo {
@@ -94,6 +95,8 @@ class EngineInstance : private ErrorReporter {
   Result Begin(ApiCall call);
   Result CheckCallOrder(ApiCall call) const { return callOrder_.Check(call); }
   Result RequireStage() const;
+  // What the calls within a page go to.
+  ProcessingStage* PageStage() const;
 
   Result LoadSettings(const char* iniPath);
   Result ResolveSpoolType(TAVO_SPOOL_FUNC spoolFunction);
@@ -117,7 +120,9 @@ class EngineInstance : private ErrorReporter {
   int32_t spoolType_ = 0;
   Result lastResult_ = TAVO_OK;
   // Last, because it uses all of the above until it is gone.
-  std::unique_ptr<ProcessingStage> stage_;
+  std::unique_ptr<JobController> stage_;
+  // Stands in front of it while a page with edge processing is open.
+  std::unique_ptr<GeometricEdgeStage> edgeStage_;
 };
 
 }  // namespace tavo

@@ -41,7 +41,8 @@ PlaneList SplitIntoPlanes(const uint8_t* pixels, int32_t planeCount, const HostL
 }  // namespace
 
 const HSCtrl* EngineInstance::OpenPage() const {
-  return CheckCallOrder(ApiCall::BandOut) == TAVO_OK ? &jobDescription_ : nullptr;
+  if (CheckCallOrder(ApiCall::BandOut) != TAVO_OK) return nullptr;
+  return edgeStage_ ? &edgeStage_->HostPage() : &jobDescription_;
 }
 
 std::span<const IMAGE_INFO> EngineInstance::GetPageImages() const {
@@ -110,8 +111,8 @@ Result EngineInstance::PassBand(const PlanarBand& band, int32_t bitmapMax) {
   }
 
   TAVO_TRY(RequireStage());
-  return stage_->BandOut({AsSpan(band.areas, band.areaCount), AsSpan(band.bitmaps, band.bitmapCount), page.Images(),
-                          CountOf(page.Convs())});
+  return PageStage()->BandOut({AsSpan(band.areas, band.areaCount), AsSpan(band.bitmaps, band.bitmapCount),
+                               page.Images(), CountOf(page.Convs())});
 }
 
 }  // namespace tavo

@@ -4,7 +4,6 @@
 #include "engine/core/api/engine_instance.h"
 #include "engine/core/api/engine_settings.h"
 #include "engine/core/os/file.h"
-#include "engine/pipeline/stages/job_controller.h"
 
 namespace tavo {
 namespace {
@@ -98,6 +97,7 @@ Result EngineInstance::PublishIdentity() {
 
 Result EngineInstance::Delete() {
   logger_.ClearErrorText();
+  edgeStage_.reset();
   const std::unique_ptr<ProcessingStage> stage = std::move(stage_);
   return stage ? stage->Terminate() : TAVO_OK;
 }

@@ -1,5 +1,7 @@
 #include "engine/core/job/hs_ctrl.h"
 
+#include <tavo/tavo.h>
+
 #include "engine/core/params/prt_info_set.h"
 
 namespace tavo {
@@ -7,6 +9,11 @@ namespace tavo {
 Result HSCtrl::SetSpoolType(int32_t type) {
   spoolType_ = type;
   return parameters_ ? parameters_->WriteInt(Param::SpoolType, type) : TAVO_ERR_UNKNOWN;
+}
+
+void HSCtrl::MakeIntermediate() {
+  spoolType_ = TAVO_SPOOL_INK_PLANES;
+  intermediate_ = true;
 }
 
 Result HSCtrl::Validate(const PageRecords& page) {

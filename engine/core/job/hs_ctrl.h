@@ -64,6 +64,9 @@ class HSCtrl : public MessageHolder {
 
   void SetParameterManager(CPRTInfoSet* parameters) { parameters_ = parameters; }
   Result SetSpoolType(int32_t type);
+  // For a page that the engine converts to ink planes for its own use. Its spool type is 2, which the parameters are
+  // not told. The planes are delivered whoever the printer's maker is, and make no dumps of dots.
+  void MakeIntermediate();
   void SetGeometricMode(GeometricMode mode) { geometricMode_ = mode; }
 
   // On failure the reason is in Message().
@@ -72,6 +75,7 @@ class HSCtrl : public MessageHolder {
   void ReleaseCustomParams();
 
   int32_t SpoolType() const { return spoolType_; }
+  bool IsIntermediate() const { return intermediate_; }
   GeometricMode GetGeometricMode() const { return geometricMode_; }
 
   // ---- The page, after a successful Validate. None of its three lists is empty. ----
@@ -105,7 +109,10 @@ class HSCtrl : public MessageHolder {
 
   // Pixels and lines left out after each one that is kept, to estimate ink quickly; 0 outside that mode.
   int32_t InkAmountSkip() const { return inkAmountSkip_; }
-  void ClearInkAmountSkip() { inkAmountSkip_ = 0; }
+  // How many of those the bands still hold.
+  int32_t BandSkip() const { return page_.skippedAlready ? 0 : inkAmountSkip_; }
+  // The images will come in this size, with those pixels and lines left out already. Their dots still count for all.
+  void ExpectSkippedImages(int32_t width, int32_t height);
 
   // ---- For an output mode that needs the page arranged its own way ----
 
@@ -158,6 +165,7 @@ class HSCtrl : public MessageHolder {
     BoundedList<int32_t, TAVO_IMAGE_NUM_MAX> cccImages;
     bool halftoneDirect = false;
     int32_t halftonedBits = 0;
+    bool skippedAlready = false;
   };
 
   bool Supports(Param list, int32_t value) const;
@@ -211,6 +219,7 @@ class HSCtrl : public MessageHolder {
 
   CPRTInfoSet* parameters_ = nullptr;
   int32_t spoolType_ = 0;
+  bool intermediate_ = false;
   GeometricMode geometricMode_ = GeometricMode::Off;
   int32_t inkAmountSkip_ = 0;
   InkSets inks_;

@@ -44,6 +44,15 @@ Result HSCtrl::CopyImage(int32_t i, IMAGE_INFO image) {
   return TAVO_OK;
 }
 
+void HSCtrl::ExpectSkippedImages(int32_t width, int32_t height) {
+  for (IMAGE_INFO& image : page_.images) {
+    image.bytes_for_next_pixel /= BandSkip() + 1;
+    image.image_size_x = width;
+    image.image_size_y = height;
+  }
+  page_.skippedAlready = true;
+}
+
 Result HSCtrl::ExpandChannels(int32_t i, const IMAGE_INFO& image, InkList& channels) {
   const int32_t count = image.data_ch_num;
   const int32_t code = image.p_data_ch_code[0];

@@ -34,7 +34,7 @@ Result LacestepOutputController::DataOut(const HalftoneOutput& band, const InkOr
 
 // The planes stand in the page's ink order, whichever inks the group names.
 Result LacestepOutputController::SendInkPlanes(const HtPlaneDesc& desc, int32_t inkCount, DataOutArgs args) {
-  if (Params().HasMakerName() != MakerName::Found) return TAVO_OK;
+  if (!Job().IsIntermediate() && Params().HasMakerName() != MakerName::Found) return TAVO_OK;
   Planes planes{};
   for (int32_t k = 0; k < inkCount; ++k) planes[k] = InkLine(desc, k, 0);
   args.planes = std::span(planes).first(args.inks.size());

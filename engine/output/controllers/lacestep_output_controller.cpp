@@ -125,7 +125,7 @@ int32_t LacestepOutputController::ReadInstanceCount() const {
 
 // The dumps are only started, which describes the page; no line is ever written to them.
 Result LacestepOutputController::StartDumps(int32_t instanceCount) {
-  if (!dumping_) return TAVO_OK;
+  if (!dumping_ || Job().IsIntermediate()) return TAVO_OK;
   const int32_t resolutionX = Params().IntOr(Param::PrintResX, 0);
   const int32_t resolutionY = Params().IntOr(Param::PrintResY, 0);
   const int32_t bitsPerDot = Params().IntOr(Param::BitsPerColor, 0);

@@ -15,7 +15,7 @@ namespace tavo {
 using PlaneList = std::array<const uint8_t*, TAVO_INK_NUM_MAX>;
 
 // One pixel and one line in this many is kept.
-inline int64_t SkipFactor(const HSCtrl& job) { return int64_t{job.InkAmountSkip()} + 1; }
+inline int64_t SkipFactor(const HSCtrl& job) { return int64_t{job.BandSkip()} + 1; }
 
 struct HostLayout {
   int32_t pixelStep;  // bytes_for_next_pixel as the host gave it

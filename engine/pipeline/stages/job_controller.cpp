@@ -118,6 +118,10 @@ Result JobController::CheckPage() const {
 
 Result JobController::BeginOutput() { return output_ ? output_->SendGroup1() : TAVO_ERR_UNKNOWN; }
 
+AnswersIgnored JobController::IgnoreAnswersIfAborted(int32_t pageFlag) {
+  return output_->IgnoreAnswersIfAborted(pageFlag);
+}
+
 Result JobController::EndPage(int32_t pageFlag) {
   TAVO_REQUIRE(IsOpen(), TAVO_ERR_UNKNOWN);
   const AnswersIgnored cancelling = output_->IgnoreAnswersIfAborted(pageFlag);

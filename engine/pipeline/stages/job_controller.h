@@ -12,6 +12,7 @@
 
 namespace tavo {
 
+class AnswersIgnored;
 class HalftoneProcessor;
 class OutputController;
 
@@ -35,6 +36,8 @@ class JobController : public ProcessingStage, protected ErrorReporter {
   Result BandOut(const Band& hostBand) final;
   Result EndPage(int32_t pageFlag) override;
   Result EndJob() override;
+  // For a caller that has bands to send before it can call EndPage. The controller must be open.
+  AnswersIgnored IgnoreAnswersIfAborted(int32_t pageFlag);
 
   Result StartRepeatMode() override;
   Result DoRepeat() override;

@@ -28,7 +28,7 @@ Result SingleHalftoneJobController::StartJob() {
   TAVO_TRY(JobController::StartJob());
   // Without a prefix the directory does not exist, and the files would land wherever the host happens to run.
   const bool dumping = Params().Has(Param::ImageDumpDirectory) && Logger() && *Logger()->GetImageDumpPrefix() != '\0';
-  for (RawImageDump& dump : dumps_) dump.Reset(dumping);
+  for (RawImageDump& dump : dumps_) dump.Reset(dumping && !Job().IsIntermediate());
   return TAVO_OK;
 }
 
