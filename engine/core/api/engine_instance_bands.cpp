@@ -28,12 +28,12 @@ std::optional<Param> PlaneListOf(int32_t channelCode) {
   }
 }
 
-// The planes are spread evenly over a pixel, but no sample reaches beyond it.
+// The planes are spread evenly over a pixel, but no sample lies outside it, even for the negative step of dots.
 PlaneList SplitIntoPlanes(const uint8_t* pixels, int32_t planeCount, const HostLayout& layout) {
   const int64_t lastOffset = std::max(layout.pixelStep - layout.sampleBytes, 0);
   PlaneList planes{};
   for (int32_t k = 0; k < std::min(planeCount, CountOf(planes)); ++k) {
-    planes[k] = pixels + std::min(int64_t{k} * layout.pixelStep / planeCount, lastOffset);
+    planes[k] = pixels + std::clamp<int64_t>(int64_t{k} * layout.pixelStep / planeCount, 0, lastOffset);
   }
   return planes;
 }
