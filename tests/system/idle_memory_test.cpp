@@ -25,11 +25,14 @@ int64_t BytesKeptBy(Work work) {
 TEST(IdleMemory, StaysUnderTwoMegabytesAndDoesNotGrowFromJobToJob) {
   const Page page{{TestImage(TAVO_DATA_RGB, 200, 100)}};
   const Bands bands = {Lines(page, 0, 33), Lines(page, 60, 100)};
+  const Page large{{TestImage(TAVO_DATA_MONO, 4800, 128)}};  // one pass of its four layers is beyond the limit
   for (const int32_t printMode : {mode::kTwoBit, mode::kStacked, mode::kSplit}) {
     TestHost host(
         {.spoolType = TAVO_SPOOL_INTERLEAVE, .mode = printMode, .threads = 4, .create = false, .record = false});
     int64_t held = BytesKeptBy([&] { host.Check(host.Create()); });
     EXPECT_GT(held, 0);
+    host.Set(param::PassHeight, 128);
+    held += BytesKeptBy([&] { host.PrintJob(large); });
 
     // The allocator sets itself up for more threads now and then, but a leak shows in every job.
     int32_t jobsThatKeptNothing = 0;
