@@ -129,4 +129,21 @@ sample::DotPage ExpectedDots(const Screening& screening, const Page& page, const
   return dots;
 }
 
+sample::DotPage MergedLayers(Screening screening, const std::function<sample::DotPage(const Screening&)>& layerDots) {
+  constexpr int32_t kCell[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  screening.resolutionX = screening.resolutionY = sample::kResolution;
+  sample::DotPage merged;
+  for (screening.layer = 0; screening.layer < 4; ++screening.layer) {
+    const sample::DotPage layer = layerDots(screening);
+    if (screening.layer == 0) merged = {2 * layer.Width(), 2 * layer.Height(), layer.BitsPerDot(), layer.Inks()};
+    const auto [dx, dy] = kCell[screening.layer];
+    for (const int32_t ink : layer.Inks()) {
+      for (int32_t y = 0; y < layer.Height(); ++y) {
+        for (int32_t x = 0; x < layer.Width(); ++x) merged.Line(ink, 2 * y + dy)[2 * x + dx] = layer.Line(ink, y)[x];
+      }
+    }
+  }
+  return merged;
+}
+
 }  // namespace tavo::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "sample/proof/dot_page.h"
 #include "tests/system/page.h"
@@ -32,5 +33,8 @@ int32_t DotFor(const Screening& screening, int32_t level, int32_t x, int32_t y, 
 // printed; no bands stand for the whole page. With output groups, an ink takes the conversions of the groups that have
 // it; `group` narrows that to one.
 sample::DotPage ExpectedDots(const Screening& screening, const Page& page, const Bands& bands = {}, int32_t group = -1);
+
+// The paper under the sample printer's four stacked layers, which make cells of two by two dots.
+sample::DotPage MergedLayers(Screening screening, const std::function<sample::DotPage(const Screening&)>& layerDots);
 
 }  // namespace tavo::test

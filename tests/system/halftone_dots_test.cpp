@@ -39,29 +39,9 @@ const Bands kPatchwork = {{{0, 3, 45, 22}, kUnclipped},
                           {{16, 50, 45, 85}, {1, 2, 2, 33}},
                           {{8, 80, 40, 88}, {9, 3, 32, 8}}};
 
-// The sample printer's four layers make cells of two by two dots.
-DotPage ExpectedMerged(const TestHost& host, const std::function<DotPage(const Screening&)>& layerDots,
-                       const Page& page) {
-  constexpr int32_t kCell[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  Screening screening = host.CurrentScreening();
-  screening.resolutionX = screening.resolutionY = sample::kResolution;
-  const DotPage shape = ExpectedDots(screening, page);
-  DotPage merged(2 * shape.Width(), 2 * shape.Height(), shape.BitsPerDot(), shape.Inks());
-  for (; screening.layer < 4; ++screening.layer) {
-    const DotPage layer = layerDots(screening);
-    const auto [dx, dy] = kCell[screening.layer];
-    for (const int32_t ink : layer.Inks()) {
-      for (int32_t y = 0; y < layer.Height(); ++y) {
-        for (int32_t x = 0; x < layer.Width(); ++x) merged.Line(ink, 2 * y + dy)[2 * x + dx] = layer.Line(ink, y)[x];
-      }
-    }
-  }
-  return merged;
-}
-
 DotPage ExpectedMerged(const TestHost& host, const Page& page, const Bands& bands = {}) {
-  return ExpectedMerged(
-      host, [&](const Screening& screening) { return ExpectedDots(screening, page, bands); }, page);
+  return MergedLayers(host.CurrentScreening(),
+                      [&](const Screening& layer) { return ExpectedDots(layer, page, bands); });
 }
 
 TEST(HalftoneDots, AreTheSameForAnyThreadCountAndBandHeight) {
@@ -270,7 +250,7 @@ TEST(StackedDots, HalftonedInputFillsTheFirstLayer) {
   const auto layerDots = [&](const Screening& screening) {
     return screening.layer == 0 ? ExpectedDots(screening, page) : DotPage(21, 35, 2, sample::kCmyk);
   };
-  EXPECT_EQ(Difference(Printed(host, page), ExpectedMerged(host, layerDots, page)), "");
+  EXPECT_EQ(Difference(Printed(host, page), MergedLayers(host.CurrentScreening(), layerDots)), "");
 }
 
 TEST(StackedDots, TheDerivedInkFollowsTheOthersInItsLayers) {
@@ -295,7 +275,7 @@ TEST(StackedDots, TheDerivedInkFollowsTheOthersInItsLayers) {
       });
       return ExpectedDots(screening, page);
     };
-    EXPECT_EQ(Difference(Printed(host, given), ExpectedMerged(host, layerDots, given)), "") << percent;
+    EXPECT_EQ(Difference(Printed(host, given), MergedLayers(host.CurrentScreening(), layerDots)), "") << percent;
   }
 }
 

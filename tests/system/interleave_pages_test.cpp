@@ -17,27 +17,10 @@ HostOptions Interleaved(int32_t printMode, int32_t spoolType = TAVO_SPOOL_INTERL
           }};
 }
 
-// Each of the four layers owns one dot of every cell, clockwise from the top left.
-DotPage StackedDots(Screening screening, const Page& page, const Bands& bands) {
-  constexpr int32_t kColumn[] = {0, 1, 1, 0};
-  constexpr int32_t kRow[] = {0, 0, 1, 1};
-  DotPage paper;
-  for (screening.layer = 0; screening.layer < 4; ++screening.layer) {
-    const DotPage layer = ExpectedDots(screening, page, bands);
-    if (screening.layer == 0) paper = DotPage(2 * layer.Width(), 2 * layer.Height(), layer.BitsPerDot(), layer.Inks());
-    for (const int32_t ink : layer.Inks()) {
-      for (int32_t y = 0; y < layer.Height(); ++y) {
-        const std::span<uint8_t> line = paper.Line(ink, 2 * y + kRow[screening.layer]);
-        for (int32_t x = 0; x < layer.Width(); ++x) line[2 * x + kColumn[screening.layer]] = layer.Line(ink, y)[x];
-      }
-    }
-  }
-  return paper;
-}
-
 // For a page whose last line is printed.
 DotPage PaperDots(const TestHost& host, const Page& page, const Bands& bands = {}) {
-  if (host.Get(param::StackedLayers) > 0) return StackedDots(host.CurrentScreening(), page, bands);
+  const auto layerDots = [&](const Screening& layer) { return ExpectedDots(layer, page, bands); };
+  if (host.Get(param::StackedLayers) > 0) return MergedLayers(host.CurrentScreening(), layerDots);
   DotPage dots = host.ExpectedDots(page, bands);
   if (host.Get(param::SplitLayers) > 0) dots.SetHeight(dots.Height() + dots.Height() % 2);  // whole cells
   return dots;
