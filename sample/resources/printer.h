@@ -21,7 +21,8 @@ namespace tavo::sample {
 
 using Ints = std::vector<int32_t>;
 
-inline const Ints kCmyk = {ink::kCyan, ink::kMagenta, ink::kYellow, ink::kBlack};
+// Not inline: MinGW's linker warns when optimised and unoptimised files share it.
+const Ints kCmyk = {ink::kCyan, ink::kMagenta, ink::kYellow, ink::kBlack};
 
 // All but white, special, extra and derived ink.
 Ints ColorInks(Ints inks);
