@@ -22,7 +22,8 @@ constexpr int32_t kPrintableInches = 8;
 const std::vector<int32_t> kSpoolTypes = {TAVO_SPOOL_INTERLEAVE, TAVO_SPOOL_INTERLEAVE_TAGGED, TAVO_SPOOL_DIRECT_RASTER,
                                           TAVO_SPOOL_LINE_RECORDS, TAVO_SPOOL_FIXED_LINES};
 const std::map<std::string, int32_t> kModes = {
-    {"two-bit", mode::kTwoBit}, {"one-bit", mode::kOneBit}, {"stacked", mode::kStacked}, {"split", mode::kSplit}};
+    {"two-bit", mode::kTwoBit}, {"one-bit", mode::kOneBit},         {"stacked", mode::kStacked},
+    {"split", mode::kSplit},    {"edge-merged", mode::kEdgeMerged}, {"edge-stacked", mode::kEdgeStacked}};
 const std::map<int32_t, const char*> kInkNames = {
     {ink::kCyan, "cyan"}, {ink::kMagenta, "magenta"}, {ink::kYellow, "yellow"}, {ink::kBlack, "black"}};
 
@@ -65,11 +66,12 @@ void Describe(CLI::App& app, Options& options) {
 
 // Whether layers are stacked is settled as the engine is created, by the printer's default mode.
 std::string BuiltPrinter(const PrintSettings& settings) {
-  if (settings.printMode != mode::kStacked) return BesideProgram(kIniFile);
+  if (settings.printMode != mode::kStacked && settings.printMode != mode::kEdgeStacked) return BesideProgram(kIniFile);
   return (std::filesystem::path(BesideProgram(kStackedPrinterDirectory)) / kIniFile).string();
 }
 
-int32_t FittingResolution(const Picture& picture) {
+int32_t FittingResolution(const Picture& picture, const PrintSettings& settings) {
+  if (settings.printMode == mode::kEdgeStacked) return kResolution;  // at any other, the edges would stay as they are
   for (const int32_t resolution : {150, 200, 300}) {
     if (picture.width <= kPrintableInches * resolution) return resolution;
   }
@@ -110,7 +112,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 void Run(Options options) {
   const Picture picture = options.picture.empty() ? TestPage(options.testPageWidth) : LoadPicture(options.picture);
-  if (options.print.resolution == 0) options.print.resolution = FittingResolution(picture);
+  if (options.print.resolution == 0) options.print.resolution = FittingResolution(picture, options.print);
   const std::vector<InkAmount> inks = PrintToFile(options, picture);
 
   const std::vector<uint8_t> stream = ReadFile(options.stream);

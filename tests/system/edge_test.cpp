@@ -3,6 +3,7 @@
 
 #include "tests/pipeline/edge/plain_filter.h"
 #include "tests/system/harness.h"
+#include "tests/system/tap/module_tap.h"
 
 namespace tavo::test {
 namespace {
@@ -272,6 +273,19 @@ TEST(EdgePageStart, APageTooLargeOrMalformedDoesNotEndTheJob) {
     ExpectToGoOn(host);
     EXPECT_EQ(host.Decode().pages.size(), 1u);
   }
+}
+
+TEST(EdgePageStart, AFailureOfTheInnerControllerAbortsThePageThatThePrinterWasToldOf) {
+  ModuleTap tap("sample_halftone");
+  TestHost host({.mode = mode::kEdgeMerged, .change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }});
+  int32_t starts = 0;
+  tap.SetScript([&](const ModuleCall& call) {
+    return call.Entry() == "HTIF_StartPage" && ++starts == 2 ? TAVO_RESULT{TAVO_ERR_RESOURCE} : call.Proceed();
+  });
+  host.Check(host.StartJob());
+  EXPECT_EQ(host.StartPage(kSmallPage), TAVO_ERR_RESOURCE);
+  ExpectToGoOn(host);
+  EXPECT_TRUE(host.Decode().pages.front().aborted);
 }
 
 TEST(EdgePageEnd, APageThatCannotBeFilteredEndsAsAborted) {
