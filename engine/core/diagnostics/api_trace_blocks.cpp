@@ -244,8 +244,7 @@ void PutBitmaps(LogFile& log, int32_t count, const Bitmap* bitmaps, std::span<co
 template <typename Write>
 void ApiTraceLogger::Trace(Write write) const {
   if (!IsLogEnabled(kLogApi)) return;
-  const PathText path = log_.PathOf("API.log");
-  LogFile log(path.data());
+  LogFile log(paths_.apiLog.data());
   if (log.IsOpen()) write(log);
 }
 

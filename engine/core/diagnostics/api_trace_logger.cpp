@@ -8,6 +8,20 @@
 
 namespace tavo {
 
+bool ApiTraceLogger::SetLogDir(const char* directory) {
+  paths_ = {};
+  if (!log_.SetLogDir(directory)) return false;
+  const char* const run = log_.RunPrefix();
+  paths_ = {.apiLog = log_.PathOf("API.log"),
+            .htoLog = FormatPath("%sHTO.log", run),
+            .ikoLog = FormatPath("%sIKO.log", run),
+            .tableInfo = FormatPath("%sTableInfo.log", run),
+            .opLog = FormatPath("%sOp.log", run),
+            .imgPrefix = FormatPath("%sIMG", run),
+            .htoPrefix = FormatPath("%sHTO", run)};
+  return true;
+}
+
 void ApiTraceLogger::DumpBandInput(int32_t image, int32_t channel, const InputLines& lines) const {
   const PathText path = FormatDumpName(image, channel);
   const int32_t padding = lines.bytesPerLine - lines.usedBytes;
@@ -19,18 +33,17 @@ void ApiTraceLogger::DumpBandInput(int32_t image, int32_t channel, const InputLi
 }
 
 void ApiTraceLogger::TraceHalftoneCallback(const DataOutArgs& args) const {
-  if (IsLogEnabled(kLogApi)) TraceCallback("HTO.log", "CallBack_Halftone\n", args);
+  if (IsLogEnabled(kLogApi)) TraceCallback(paths_.htoLog, "CallBack_Halftone\n", args);
   if (IsLogEnabled(kLogInputImage)) DumpCallbackPlanes(args);
 }
 
 void ApiTraceLogger::TraceInkAmountCallback(const DataOutArgs& args) const {
   if (!IsLogEnabled(kLogInkAmountCallback)) return;
-  TraceCallback("IKO.log", "CallBack_InkAmount\n", args);
+  TraceCallback(paths_.ikoLog, "CallBack_InkAmount\n", args);
   DumpCallbackPlanes(args);
 }
 
-void ApiTraceLogger::TraceCallback(const char* logName, const char* header, const DataOutArgs& args) const {
-  const PathText path = log_.PathOf(logName);
+void ApiTraceLogger::TraceCallback(const PathText& path, const char* header, const DataOutArgs& args) const {
   LogFile log(path.data());
   log.Put(header);
   for (int32_t i = 0; i < CountOf(args.planes); ++i) {
@@ -57,23 +70,21 @@ void ApiTraceLogger::DumpCallbackPlanes(const DataOutArgs& args) const {
 }
 
 PathText ApiTraceLogger::FormatDumpName(int32_t image, int32_t channel) const {
-  return DumpName("IMG", 'i', image, channel);
+  return DumpName(paths_.imgPrefix, 'i', image, channel);
 }
 
 PathText ApiTraceLogger::FormatHtoDumpName(int32_t layer, int32_t ink) const {
-  return DumpName("HTO", 'g', layer, ink);
+  return DumpName(paths_.htoPrefix, 'g', layer, ink);
 }
 
 // For example IMG_p2_r1_i0_c3.dat: page, repetition, image and channel.
-PathText ApiTraceLogger::DumpName(const char* kind, char letter, int32_t number, int32_t channel) const {
+PathText ApiTraceLogger::DumpName(const PathText& prefix, char letter, int32_t number, int32_t channel) const {
+  if (prefix[0] == '\0') return {};
   char repeatText[16] = "";
   char channelText[16] = "";
   if (repeatNumber_ > 0) OsFormat(repeatText, sizeof repeatText, "_r%d", repeatNumber_);
   if (channel >= 0) OsFormat(channelText, sizeof channelText, "_c%d", channel);
-
-  PathText name;
-  OsFormat(name.data(), name.size(), "%s_p%d%s_%c%d%s.dat", kind, pageNumber_, repeatText, letter, number, channelText);
-  return log_.PathOf(name.data());
+  return FormatPath("%s_p%d%s_%c%d%s.dat", prefix.data(), pageNumber_, repeatText, letter, number, channelText);
 }
 
 }  // namespace tavo

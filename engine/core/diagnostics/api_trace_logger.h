@@ -47,7 +47,7 @@ struct InputLines {
 // takes no lock, so only the calling thread uses it.
 class ApiTraceLogger {
  public:
-  bool SetLogDir(const char* directory) { return log_.SetLogDir(directory); }
+  bool SetLogDir(const char* directory);
   bool SetImageDir(const char* directory) { return log_.SetImageDir(directory); }
   void AddLogLevel(int32_t level) { log_.AddLevel(level); }
   bool IsLogEnabled(int32_t bits) const { return log_.IsSet(bits); }
@@ -60,8 +60,8 @@ class ApiTraceLogger {
 
   // Each is empty while there is no directory for it.
   const char* GetImageDumpPrefix() const { return log_.ImagePrefix(); }
-  PathText GetOpLogPath() const { return log_.PathOf("Op.log"); }
-  PathText GetTableInfoPath() const { return log_.PathOf("TableInfo.log"); }
+  const PathText& GetOpLogPath() const { return paths_.opLog; }
+  const PathText& GetTableInfoPath() const { return paths_.tableInfo; }
 
   static void AppendLine(const char* path, const char* text) { DebugLog::AppendText(path, text); }
   static void NewLine(const char* path) { DebugLog::AppendNewLine(path); }
@@ -106,11 +106,23 @@ class ApiTraceLogger {
   template <typename Write>
   void Trace(Write write) const;
   void TraceLine(const char* text) const;
-  void TraceCallback(const char* logName, const char* header, const DataOutArgs& args) const;
+  void TraceCallback(const PathText& path, const char* header, const DataOutArgs& args) const;
   void DumpCallbackPlanes(const DataOutArgs& args) const;
-  PathText DumpName(const char* kind, char letter, int32_t number, int32_t channel) const;
+  PathText DumpName(const PathText& prefix, char letter, int32_t number, int32_t channel) const;
+
+  // All are empty while logging is off.
+  struct Paths {
+    PathText apiLog;
+    PathText htoLog;
+    PathText ikoLog;
+    PathText tableInfo;
+    PathText opLog;
+    PathText imgPrefix;
+    PathText htoPrefix;
+  };
 
   DebugLog log_;
+  Paths paths_{};
   int32_t pageNumber_ = 0;
   int32_t repeatNumber_ = 0;
   bool inRepeat_ = false;

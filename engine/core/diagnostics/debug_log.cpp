@@ -6,7 +6,6 @@
 #include "engine/core/ini/ini_lookup.h"
 #include "engine/core/os/bounded_list.h"
 #include "engine/core/os/memory.h"
-#include "engine/core/os/text.h"
 
 namespace tavo {
 namespace {
@@ -35,9 +34,17 @@ std::optional<PathText> ExistingDirectory(const char* directory) {
 
 }  // namespace
 
+PathText FormatPath(const char* format, ...) {
+  PathText path{};
+  va_list arguments;
+  va_start(arguments, format);
+  OsFormatV(path.data(), path.size(), format, arguments);
+  va_end(arguments);
+  return path;
+}
+
 bool DebugLog::SetLogDir(const char* directory) {
   mask_ = 0;
-  enabled_ = false;
   runPrefix_ = errorLogPath_ = {};
 
   const auto existing = ExistingDirectory(directory);
@@ -46,8 +53,7 @@ bool DebugLog::SetLogDir(const char* directory) {
   if (!ChooseRunNumber()) return false;
 
   AddLevel(MarkerLevel());
-  enabled_ = true;
-  errorLogPath_ = PathOf("ErrStrInfo.log");
+  errorLogPath_ = FormatPath("%sErrStrInfo.log", RunPrefix());
   return true;
 }
 
@@ -56,10 +62,9 @@ bool DebugLog::ChooseRunNumber() {
   constexpr int32_t kRunNumberLimit = 99999;
   const std::tm now = platform::LocalTime();
   for (int32_t number = 1; number < kRunNumberLimit; ++number) {
-    if (OsFormat(runPrefix_.data(), runPrefix_.size(), "%s%cVIR2_%02d%02d_%02dh_%d_", logDir_.data(), '\\',
-                 now.tm_mon + 1, now.tm_mday, now.tm_hour, number) < 0) {
-      break;
-    }
+    runPrefix_ = FormatPath("%s%cVIR2_%02d%02d_%02dh_%d_", logDir_.data(), '\\', now.tm_mon + 1, now.tm_mday,
+                            now.tm_hour, number);
+    if (runPrefix_[0] == '\0') break;
     if (!OsIsFile(PathOf("API.log").data())) {
       runNumber_ = number;
       return true;
@@ -73,9 +78,7 @@ bool DebugLog::ChooseRunNumber() {
 int32_t DebugLog::MarkerLevel() const {
   constexpr int32_t kHighestMarker = 512;
   for (int32_t level = kHighestMarker; level > kLogApi; --level) {
-    PathText path;
-    OsFormat(path.data(), path.size(), "%s\\%d", logDir_.data(), level);
-    if (OsIsFile(path.data())) return level;
+    if (OsIsFile(FormatPath("%s\\%d", logDir_.data(), level).data())) return level;
   }
   return kLogApi;
 }
@@ -84,14 +87,13 @@ bool DebugLog::SetImageDir(const char* directory) {
   const auto existing = ExistingDirectory(directory);
   if (!existing) return false;
   const std::tm now = platform::LocalTime();
-  OsFormat(imagePrefix_.data(), imagePrefix_.size(), "%s%c\\VIR2_%02d%02d_%02dh_%d_", existing->data(), '\\',
-           now.tm_mon + 1, now.tm_mday, now.tm_hour, runNumber_);
+  imagePrefix_ = FormatPath("%s%c\\VIR2_%02d%02d_%02dh_%d_", existing->data(), '\\', now.tm_mon + 1, now.tm_mday,
+                            now.tm_hour, runNumber_);
   return true;
 }
 
 void DebugLog::ReadSwitches() {
-  PathText path;
-  OsFormat(path.data(), path.size(), "%s\\%s", logDir_[0] != '\0' ? logDir_.data() : kDefaultLogDir, "tavolog.ini");
+  const PathText path = FormatPath("%s\\%s", logDir_[0] != '\0' ? logDir_.data() : kDefaultLogDir, "tavolog.ini");
   CatchAll([&] {
     for (const auto& entry : kSwitches) {
       if (IniGetInt(path.data(), "", entry.key, 0) > 0) mask_ |= entry.category;
@@ -106,9 +108,7 @@ void DebugLog::AddLevel(int32_t level) {
 }
 
 PathText DebugLog::PathOf(const char* name) const {
-  PathText path{};
-  if (runPrefix_[0] != '\0') OsFormat(path.data(), path.size(), "%s%s", runPrefix_.data(), name);
-  return path;
+  return runPrefix_[0] != '\0' ? FormatPath("%s%s", RunPrefix(), name) : PathText{};
 }
 
 void DebugLog::WriteError(const char* text, OsCriticalSection* lock) {

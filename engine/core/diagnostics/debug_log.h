@@ -8,6 +8,7 @@
 #include "engine/core/diagnostics/log_file.h"
 #include "engine/core/os/file.h"
 #include "engine/core/os/result.h"
+#include "engine/core/os/text.h"
 #include "engine/core/os/thread.h"
 
 namespace tavo {
@@ -28,8 +29,10 @@ enum LogCategory : int32_t {
   kLogInkAmountCallback = 0x100,
 };
 
-// Empty when what was formatted into it did not fit.
 using PathText = std::array<char, kPathSize>;
+
+// Empty, and so naming no file, when it does not fit.
+PathText FormatPath(const char* format, ...) TAVO_PRINTF(1, 2);
 
 // Where an instance's diagnostics go, which of them are on, and its error log. Everything is off until a log directory
 // that exists has been set. No result of the engine depends on it: it never throws, and fails in silence.
@@ -44,7 +47,6 @@ class DebugLog {
   void ReadSwitches();
   void AddLevel(int32_t level);
   bool IsSet(int32_t bits) const { return (mask_ & bits) != 0; }
-  bool IsEnabled() const { return enabled_; }
 
   // How the paths of this run's logs and image dumps begin; empty while there is no such directory.
   const char* RunPrefix() const { return runPrefix_.data(); }
@@ -75,7 +77,6 @@ class DebugLog {
   PathText imagePrefix_{};
   PathText errorLogPath_{};
   std::array<char, TAVO_MESSAGE_SIZE> errorText_{};
-  bool enabled_ = false;
   int32_t mask_ = 0;
   int32_t runNumber_ = 0;
 };

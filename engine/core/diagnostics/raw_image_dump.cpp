@@ -83,9 +83,8 @@ Result RawImageDump::StartPage(const DumpPage& page, const Layout& layout, int32
   paths_.clear();
   inkCodes_.assign(page.inkCodes.begin(), page.inkCodes.begin() + InkCount(page));
 
-  const std::string stem = Format("%s%s%dx%d_%dbit_%dc", page.prefix, page.name, page.hSize, page.vSize,
-                                  layout.bitsPerPixel, InkCount(page));
-  const std::string descriptionPath = stem + ".ini";
+  const std::string descriptionPath = Format("%s%s%dx%d_%dbit_%dc.ini", page.prefix, page.name, page.hSize, page.vSize,
+                                             layout.bitsPerPixel, InkCount(page));
   TAVO_TRY(WriteFile(descriptionPath, FileMode::Write, Describe(page)));
 
   const bool perHead = layout.kind == PageKind::PerHead;
@@ -93,7 +92,9 @@ Result RawImageDump::StartPage(const DumpPage& page, const Layout& layout, int32
   for (int32_t i = 0; i < layout.headCount; ++i) {
     if (i == kMaxFiles) return TAVO_ERR_OUTPUT;
     const int32_t number = firstFileNumber + i;
-    const std::string path = stem + Format(perHead ? "_%dh_%dp.RAW" : "_%d_%dp.RAW", number, pageCount_);
+    const std::string path =
+        Format(perHead ? "%s%s%dx%d_%dbit_%dc_%dh_%dp.RAW" : "%s%s%dx%d_%dbit_%dc_%d_%dp.RAW", page.prefix, page.name,
+               page.hSize, page.vSize, layout.bitsPerPixel, InkCount(page), number, pageCount_);
     TAVO_TRY(WriteFile(path, FileMode::WriteBinary));
     paths_.push_back(path);
     fileLines += Format(perHead ? "head%d_page%d_filename=%s\n" : "conv%d_page%d_filename=%s\n", number, pageCount_,
