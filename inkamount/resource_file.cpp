@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <fstream>
+#include <string_view>
 
 #include "inkamount/except.h"
 #include "inkamount/md5.h"
@@ -13,11 +14,11 @@
 namespace zukora {
 namespace {
 
-using Signature = std::array<uint8_t, 16>;
-using ByteOrderMark = std::array<uint8_t, 2>;
-
-constexpr Signature kSignature = {0x89, 'Z', 'T', 'Z', 'U', 'R', 'S', 'C', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
-constexpr ByteOrderMark kBigEndianMark = {'M', 'M'};
+constexpr uint8_t kSignature[16] =
+    "\x89"
+    "ZTZURSC"
+    "\r\n\x1A\n";  // and zeros
+constexpr std::string_view kBigEndianMark = "MM";
 constexpr uint64_t kIdPairSize = 8;
 constexpr uint64_t kEntryHeadSize = 8;
 constexpr size_t kChecksumChunkSize = 4096;
@@ -95,16 +96,16 @@ struct Layout {
 };
 
 void CheckSignature(FieldReader& reader) {
-  Signature signature{};
+  std::array<uint8_t, sizeof kSignature> signature{};
   reader.Read(std::span(signature).first(std::min<uint64_t>(signature.size(), reader.Remaining())));
-  if (signature != kSignature) throw InvalidResource("File signature mismatch.");
+  if (!std::ranges::equal(signature, kSignature)) throw InvalidResource("File signature mismatch.");
 }
 
 // The rest of the header, the directory and the id table.
 Layout ReadLayout(FieldReader& reader) {
-  ByteOrderMark mark;
+  std::array<uint8_t, kBigEndianMark.size()> mark;
   reader.Read(mark);
-  reader.SetByteOrder(mark == kBigEndianMark ? std::endian::big : std::endian::little);
+  reader.SetByteOrder(std::ranges::equal(mark, kBigEndianMark) ? std::endian::big : std::endian::little);
 
   Layout layout;
   reader.Skip(2);
