@@ -1,4 +1,4 @@
-// All that differs between Windows and POSIX. The rest of the engine reaches it through file.h and thread.h.
+// All that differs between Windows and POSIX. For files, threads and locks, use file.h and thread.h instead.
 #pragma once
 
 #include <cstddef>

@@ -174,6 +174,7 @@ TAVO_ASSERT_OFFSET32(HtInitRecord, message, 72);
 TAVO_ASSERT_OFFSET32(HtInitRecord, debug_log, 76);
 TAVO_ASSERT_OFFSET32(HtInitRecord, mode, 80);
 TAVO_ASSERT_OFFSET32(HtInitRecord, stacked_order, 84);
+TAVO_ASSERT_OFFSET32(HtInitRecord, zero_88, 88);
 TAVO_ASSERT_OFFSET32(HtInitRecord, set_context, 96);
 TAVO_ASSERT_OFFSET32(HtInitRecord, set_param, 100);
 TAVO_ASSERT_OFFSET32(HtInitRecord, second_screen, 104);
