@@ -259,6 +259,15 @@ TEST(TdffDirectory, PutMergesDirectoriesAndMayCopyOneIntoItself) {
   EXPECT_THAT(IdsOf(tree, {1, 5, 1}), ElementsAre(10, 11));
 }
 
+TEST(TdffDirectory, PuttingAnEmptyValueReplacesTheOldOne) {
+  TdffDirectory tree;
+  SetNumber(tree, {1}, 5);
+  ASSERT_EQ(tree.Put({}, TdffU32Element(1)), TDFF_OK);
+  TdffEntry entry;
+  EXPECT_EQ(tree.GetValue({1}, entry, {}), TDFF_OK);
+  EXPECT_EQ(entry, (TdffEntry{1, TDFF_TYPE_U32, 0}));
+}
+
 // 1: three numbers; 2: none; 3: a rational; 4: a directory with the number 42 under id 1, and an empty directory.
 // clang-format off
 const Bytes kSample = Document({4, 1, 5, 3, 68,  2, 5, 0, 0,  3, 25, 1, 68,  4, 71, 40, 80,

@@ -210,7 +210,7 @@ TdffResult TdffDirectory::Put(const TdffIdPath& path, const TdffElement& element
   TdffValue value;
   TDFF_TRY(value.Set(element.GetId(), element.GetType(), element.GetCount()));
   TDFF_TRY(element.GetValue(value.Buffer()));
-  return Store(path.Ids(), value.GetEntry(), value.GetData());
+  return Store(path.Ids(), value.GetEntry(), value.GetCount() > 0 ? value.GetData() : TdffEmptyData(value.GetType()));
 }
 
 TdffResult TdffDirectory::Delete(const TdffIdPath& path) {
