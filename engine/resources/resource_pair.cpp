@@ -8,6 +8,8 @@
 namespace tavo {
 namespace {
 
+constexpr char kSecondIndexName[] = "ztmc_pmi";
+
 // Whether a size query has found its entry.
 bool IsFound(TdffResult asked) { return asked == TDFF_OK || asked == TDFF_ERR_INSUFFICENT_BUFFER; }
 
@@ -46,16 +48,16 @@ Result CheckKind(TdffResult opened, const PmiDocument& document, ResourceKind ki
   return tag.c_str() == KindTag(kind) ? TAVO_OK : TAVO_ERR_RESOURCE;
 }
 
-// Without a path, there is no image.
-Result ReadWholeFile(const char* path, ByteBuffer& bytes, ResourcePair::Image& image) {
-  if (!path) return TAVO_OK;
+// The image lies in `bytes`; without a path, there is none. Throws TavoException.
+ResourcePair::Image ReadWholeFile(const char* path, ByteBuffer& bytes) {
+  if (!path) return std::nullopt;
   const int32_t size = OsFileSize(path);
   FileHandle file(path, FileMode::ReadBinary);
-  if (!file.Open()) return TAVO_ERR_FILE_OPEN;
-  if (size == 0 || !bytes.Reserve(size)) return TAVO_ERR_MEMORY;
-  if (file.Read(bytes.Data(), size) != size) return ConvertTdffError(TDFF_ERR_FILE_READ);
-  image = bytes.Bytes();
-  return TAVO_OK;
+  if (!file.Open()) throw TavoException(TAVO_ERR_FILE_OPEN, "TAVO_ERR_FILE_OPEN");
+  if (!bytes.Reserve(size)) throw TavoException(TAVO_ERR_MEMORY, "TAVO_ERR_MEMORY");
+  if (file.Read(bytes.Data(), size) != size)
+    throw TavoException(ConvertTdffError(TDFF_ERR_FILE_READ), "TAVO_ERR_RESOURCE");
+  return bytes.Bytes();
 }
 
 }  // namespace
@@ -71,11 +73,12 @@ Result ResourcePair::CheckBufferKind(std::span<const uint8_t> image, ResourceKin
 }
 
 Result ResourcePair::LoadFiles(const char* mainPath, const char* secondPath) {
-  ByteBuffer mainBytes, secondBytes;
-  Image main, second;
-  TAVO_TRY(ReadWholeFile(mainPath, mainBytes, main));
-  TAVO_TRY(ReadWholeFile(secondPath, secondBytes, second));
-  return AttachBuffers(main, second);
+  return CatchAll([&] {
+    ByteBuffer mainBytes, secondBytes;
+    const Image main = ReadWholeFile(mainPath, mainBytes);
+    const Image second = ReadWholeFile(secondPath, secondBytes);
+    return AttachBuffers(main, second);
+  });
 }
 
 Result ResourcePair::AttachBuffers(Image main, Image second) {
@@ -236,7 +239,7 @@ Result ResourcePair::GetParamRules(std::vector<PmiRuleGroup>& groups) {
 
 bool PmiPathBuilder::BuildPath(int32_t flag, std::string& path) const {
   if (flag != 0 || OsDirectoryOf(directory_).empty()) return false;
-  path = directory_ + (OsIsSeparator(directory_.back()) ? "" : "\\") + "ztmc_pmi.tdf";
+  path = directory_ + (OsIsSeparator(directory_.back()) ? "" : "\\") + kSecondIndexName + kTdffExtension;
   return true;
 }
 

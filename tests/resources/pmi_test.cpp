@@ -347,7 +347,7 @@ TEST_F(Pair, RefusesFilesThatDoNotBelong) {
   EXPECT_EQ(pair_.LoadFiles(nullptr, main.c_str()), 0x07300000u);
   EXPECT_EQ(pair_.LoadFiles(nullptr, dir.Write("text", "no document").c_str()), 0x07300000u);
   EXPECT_EQ(pair_.LoadFiles(nullptr, dir.Path("none").c_str()), 0x06000000u);
-  EXPECT_EQ(pair_.LoadFiles(nullptr, dir.Write("empty", "").c_str()), 0x09000000u);
+  EXPECT_EQ(pair_.LoadFiles(nullptr, dir.Write("empty", "").c_str()), 0x09300000u);
   EXPECT_EQ(pair_.GetPmIndexCount(), 4) << "so far the second index stays";
 
   pmi::Index foreign = SecondIndex();

@@ -33,6 +33,8 @@ enum TdffType : uint32_t {
   TDFF_TYPE_RAW = 99,
 };
 
+inline constexpr char kTdffExtension[] = ".tdf";
+
 // Every mark but the big-endian one means little-endian.
 inline constexpr uint16_t kTdffBigEndian = 0x1111;
 inline constexpr uint16_t kTdffLittleEndian = 0;
