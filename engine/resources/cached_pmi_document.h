@@ -17,7 +17,8 @@ class CachedPmiDocument final : public PmiDocument {
  public:
   void Close() override;
 
-  // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN.
+  // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN. A damaged mode fails that
+  // first call only: later ones list the modes before it.
   TdffResult GetPmIndex(int32_t position, int32_t& index) override;
   TdffResult GetPmValue(int32_t index, int32_t paramId, TdffEntry& entry, TdffBuffer buffer) override;
 

@@ -50,6 +50,40 @@ constexpr std::initializer_list<PmiId> kValueCheckGroup = {PMIID_PI_VALUE_CHECK,
 constexpr std::initializer_list<PmiId> kCountCheckGroup = {PMIID_PI_COUNT_CHECK, PMIID_PI_COUNT_RANGES,
                                                            PMIID_PI_EMPTY_OK};
 
+TdffResult BuildParamInfoRecord(int32_t paramId, FieldReader read, PmiParamInfoRecord& record) {
+  TDFF_TRY(read.Require({PMIID_PI_TYPE, PMIID_PI_ACCESS}));
+  TDFF_TRY(read.Require(kValueCheckGroup));
+  TDFF_TRY(read.Accept(kCountCheckGroup));
+  TDFF_TRY(read.Require({PMIID_PI_NAME, PMIID_PI_DEFAULT}));
+  TDFF_TRY(read.Accept({PMIID_PI_PUBLIC_ID}));
+  return DecodeRecord(paramId, read.Fields(), record);
+}
+
+TdffResult BuildCustomParamRecord(int32_t paramId, FieldReader read, PmiCustomParamRecord& record) {
+  TDFF_TRY(read.Accept(kValueCheckGroup));
+  TDFF_TRY(read.Accept(kCountCheckGroup));
+  // A default that is damaged leaves the record without its data.
+  if (read.Accept({PMIID_PI_DEFAULT}) == TDFF_ERR_ALLOC_MEM) return TDFF_ERR_ALLOC_MEM;
+  TDFF_TRY(DecodeRecord(paramId, read.Fields(), record));
+  record.hasValueCheck = read.Has(PMIID_PI_VALUE_CHECK);
+  record.hasCountCheck = read.Has(PMIID_PI_COUNT_CHECK);
+  record.hasDefault = read.Exists(PMIID_PI_DEFAULT);
+  return TDFF_OK;
+}
+
+// Walks the path only when the cache has no handle under that key yet.
+template <typename Key>
+TdffResult LocateOnce(const TdffFile& file, const TdffIdPath& path, std::map<Key, TdffDirHandle>& cache, const Key& key,
+                      TdffDirHandle& handle) {
+  if (const auto known = cache.find(key); known != cache.end()) {
+    handle = known->second;
+    return TDFF_OK;
+  }
+  TDFF_TRY(file.GetSubdir(path, handle));
+  cache.emplace(key, handle);
+  return TDFF_OK;
+}
+
 uint64_t DataSize(const PmiParamSettings& record) {
   return (record.valueRanges.size() + record.countRanges.size()) * uint64_t{sizeof(PmiRange)} +
          record.valueList.size() * uint64_t{sizeof(int32_t)} + record.defaults.size();
@@ -104,7 +138,8 @@ TdffResult PmiDocument::FinishOpen(TdffResult opened) {
 void PmiDocument::Close() {
   file_.Close();
   located_.reset();
-  paramHandles_.clear();
+  paramInfoHandles_.clear();
+  customParamHandles_.clear();
 }
 
 TdffResult PmiDocument::ReadInt(const TdffIdPath& path, int32_t& value, const TdffDirHandle& start) const {
@@ -295,45 +330,20 @@ TdffResult PmiDocument::GetParamRule(uint32_t groupPosition, uint32_t rulePositi
   });
 }
 
-TdffResult PmiDocument::LocateParam(std::optional<int32_t> index, int32_t paramId, TdffDirHandle& handle) {
-  if (const auto known = paramHandles_.find({index, paramId}); known != paramHandles_.end()) {
-    handle = known->second;
-    return TDFF_OK;
-  }
-  const TdffIdPath table = index ? CustomParamTable(*index) : kParamInfoTable;
-  TDFF_TRY(file_.GetSubdir(table.Then(paramId), handle));
-  paramHandles_.emplace(std::pair(index, paramId), handle);
-  return TDFF_OK;
-}
-
 TdffResult PmiDocument::GetParamIDInfo(int32_t paramId, PmiParamInfoRecord& record) {
   return TdffCatchAll([&] {
     TdffDirHandle directory;
-    TDFF_TRY(LocateParam(std::nullopt, paramId, directory));
-    FieldReader read(file_, directory);
-    TDFF_TRY(read.Require({PMIID_PI_TYPE, PMIID_PI_ACCESS}));
-    TDFF_TRY(read.Require(kValueCheckGroup));
-    TDFF_TRY(read.Accept(kCountCheckGroup));
-    TDFF_TRY(read.Require({PMIID_PI_NAME, PMIID_PI_DEFAULT}));
-    TDFF_TRY(read.Accept({PMIID_PI_PUBLIC_ID}));
-    return DecodeRecord(paramId, read.Fields(), record);
+    TDFF_TRY(LocateOnce(file_, kParamInfoTable.Then(paramId), paramInfoHandles_, paramId, directory));
+    return BuildParamInfoRecord(paramId, FieldReader(file_, directory), record);
   });
 }
 
 TdffResult PmiDocument::GetCustomParamInfo(int32_t index, int32_t paramId, PmiCustomParamRecord& record) {
   return TdffCatchAll([&] {
     TdffDirHandle directory;
-    TDFF_TRY(LocateParam(index, paramId, directory));
-    FieldReader read(file_, directory);
-    TDFF_TRY(read.Accept(kValueCheckGroup));
-    TDFF_TRY(read.Accept(kCountCheckGroup));
-    // A default that is damaged leaves the record without its data.
-    if (read.Accept({PMIID_PI_DEFAULT}) == TDFF_ERR_ALLOC_MEM) return TDFF_ERR_ALLOC_MEM;
-    TDFF_TRY(DecodeRecord(paramId, read.Fields(), record));
-    record.hasValueCheck = read.Has(PMIID_PI_VALUE_CHECK);
-    record.hasCountCheck = read.Has(PMIID_PI_COUNT_CHECK);
-    record.hasDefault = read.Exists(PMIID_PI_DEFAULT);
-    return TDFF_OK;
+    TDFF_TRY(
+        LocateOnce(file_, CustomParamTable(index).Then(paramId), customParamHandles_, {index, paramId}, directory));
+    return BuildCustomParamRecord(paramId, FieldReader(file_, directory), record);
   });
 }
 

@@ -149,6 +149,10 @@ class PmiDocument {
     ModeTables tables;
   };
 
+  // The directories found so far: by parameter, and by mode and parameter.
+  using ParamInfoHandleCache = std::map<int32_t, TdffDirHandle>;
+  using CustomParamHandleCache = std::map<std::pair<int32_t, int32_t>, TdffDirHandle>;
+
   TdffResult FinishOpen(TdffResult opened);
   // An empty entry succeeds and leaves `value` alone.
   TdffResult ReadInt(const TdffIdPath& path, int32_t& value, const TdffDirHandle& start = {}) const;
@@ -158,13 +162,12 @@ class PmiDocument {
                             std::optional<int32_t>& listed) const;
   TdffResult LocateTable(int32_t index, PmiId reference, PmiId tables, std::optional<TdffDirHandle>& handle) const;
   TdffResult ReadRuleTerms(const TdffIdPath& path, std::vector<PmiRuleTerm>& terms) const;
-  // The directory of a parameter's description, or of mode `index`'s version of it.
-  TdffResult LocateParam(std::optional<int32_t> index, int32_t paramId, TdffDirHandle& handle);
 
   TdffFile file_;
   uint32_t modeMask_ = 0xFFFFFFFF;
   std::optional<LocatedMode> located_;
-  std::map<std::pair<std::optional<int32_t>, int32_t>, TdffDirHandle> paramHandles_;
+  ParamInfoHandleCache paramInfoHandles_;
+  CustomParamHandleCache customParamHandles_;
 };
 
 }  // namespace tavo

@@ -101,7 +101,7 @@ class Cursor {
     return stream_.CheckAvailable(entry.ByteSize());
   }
 
-  TdffResult ReadValue(const TdffEntry& entry, TdffBuffer buffer) {
+  TdffResult LazyReadValue(const TdffEntry& entry, TdffBuffer buffer) {
     return stream_.ReadTyped(buffer.data, entry.type, entry.count);
   }
 
@@ -122,7 +122,7 @@ class Cursor {
       TDFF_TRY(budget.Spend(entry.ByteSize()));
       TdffValue value;
       TDFF_TRY(value.Set(entry.id, entry.type, entry.count));
-      TDFF_TRY(ReadValue(entry, value.Buffer()));
+      TDFF_TRY(LazyReadValue(entry, value.Buffer()));
       values.push_back(std::move(value));
     }
     return TDFF_OK;
@@ -190,7 +190,7 @@ TdffResult TdffLazyReader::GetValue(const TdffIdPath& path, TdffEntry& entry, Td
     TDFF_TRY(cursor.Find(path.Last(), entry));
     TDFF_TRY(cursor.SeekToValue(entry));
     TDFF_TRY(buffer.CheckRoomFor(entry));
-    return cursor.ReadValue(entry, buffer);
+    return cursor.LazyReadValue(entry, buffer);
   });
 }
 
