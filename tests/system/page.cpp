@@ -56,6 +56,9 @@ Image Patterned(Image image, uint32_t seed) {
   return image;
 }
 
+// Not sample::kCmyk: a test may make its page before that has been initialised.
+Ints DefaultInks() { return {sample::ink::kCyan, sample::ink::kMagenta, sample::ink::kYellow, sample::ink::kBlack}; }
+
 Ints DefaultCodes(int32_t dataType) {
   switch (std::abs(dataType)) {
     case TAVO_DATA_RGB:
@@ -65,7 +68,7 @@ Ints DefaultCodes(int32_t dataType) {
     case TAVO_DATA_MONO:
       return {sample::ink::kBlack};
     default:
-      return sample::kCmyk;
+      return DefaultInks();
   }
 }
 
@@ -139,7 +142,7 @@ Image TestImage(int32_t dataType, int32_t width, int32_t height, uint32_t seed, 
 Image HalftonedImage(int32_t bitsPerDot, int32_t width, int32_t height, uint32_t seed, Ints inks) {
   Image image{
       .dataType = TAVO_HALFTONE_DIRECT, .width = width, .height = height, .bitsPerSample = bitsPerDot, .planar = true};
-  image.channelCodes = inks.empty() ? sample::kCmyk : std::move(inks);
+  image.channelCodes = inks.empty() ? DefaultInks() : std::move(inks);
   image.channelCount = ChannelCount(image.channelCodes);
   return Patterned(std::move(image), seed);
 }
