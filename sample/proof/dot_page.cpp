@@ -55,8 +55,9 @@ std::array<uint64_t, 3> DotPage::Count(int32_t ink) const {
   std::array<uint64_t, 3> counts{};
   for (int32_t y = 0; y < height_; ++y) {
     const std::span<const uint8_t> line = Line(ink, y);
-    for (uint8_t size = 1; size <= counts.size(); ++size)
-      counts[size - 1] += std::count(line.begin(), line.end(), size);
+    for (size_t size = 1; size <= counts.size(); ++size) {
+      counts[size - 1] += std::count(line.begin(), line.end(), static_cast<uint8_t>(size));
+    }
   }
   return counts;
 }

@@ -15,7 +15,7 @@ constexpr int64_t kEffortPerThreadStart = 1'000'000;
 
 // Sharing an effort E among n threads takes about E / n + n starts, which is least at this root.
 int32_t ThreadsWorthStarting(int64_t effort) {
-  return static_cast<int32_t>(std::sqrt(static_cast<double>(effort / kEffortPerThreadStart)));
+  return static_cast<int32_t>(std::sqrt(static_cast<double>(effort) / kEffortPerThreadStart));
 }
 
 int32_t StripCount(const ImageView& chunk) { return CeilDiv(chunk.Height(), kStripLines); }
