@@ -25,10 +25,19 @@ int64_t BytesKeptBy(Work work) {
 TEST(IdleMemory, StaysUnderTwoMegabytesAndDoesNotGrowFromJobToJob) {
   const Page page{{TestImage(TAVO_DATA_RGB, 200, 100)}};
   const Bands bands = {Lines(page, 0, 33), Lines(page, 60, 100)};
-  const Page large{{TestImage(TAVO_DATA_MONO, 4800, 128)}};  // one pass of its four layers is beyond the limit
-  for (const int32_t printMode : {mode::kTwoBit, mode::kStacked, mode::kSplit}) {
+  const Page large{{TestImage(TAVO_DATA_MONO, 4800, 128)}};  // four layers of it are beyond the limit
+  const struct {
+    const char* name;
+    int32_t spoolType;
+    int32_t printMode;
+  } setups[] = {{"plain", TAVO_SPOOL_INTERLEAVE, mode::kTwoBit},
+                {"stacked", TAVO_SPOOL_INTERLEAVE, mode::kStacked},
+                {"split", TAVO_SPOOL_INTERLEAVE, mode::kSplit},
+                {"merged", TAVO_SPOOL_LINE_RECORDS, mode::kStacked}};
+  for (const auto& setup : setups) {
+    SCOPED_TRACE(setup.name);
     TestHost host(
-        {.spoolType = TAVO_SPOOL_INTERLEAVE, .mode = printMode, .threads = 4, .create = false, .record = false});
+        {.spoolType = setup.spoolType, .mode = setup.printMode, .threads = 4, .create = false, .record = false});
     int64_t held = BytesKeptBy([&] { host.Check(host.Create()); });
     EXPECT_GT(held, 0);
     host.Set(param::PassHeight, 128);
@@ -40,10 +49,10 @@ TEST(IdleMemory, StaysUnderTwoMegabytesAndDoesNotGrowFromJobToJob) {
       const int64_t kept = BytesKeptBy([&] { host.PrintJob(page, bands); });
       held += kept;
       if (kept <= 0) ++jobsThatKeptNothing;
-      EXPECT_LE(held, kIdleLimit) << printMode;
+      EXPECT_LE(held, kIdleLimit);
     }
-    EXPECT_GE(jobsThatKeptNothing, 3) << printMode;
-    RecordProperty("mode_" + std::to_string(printMode) + "_bytes", std::to_string(held));
+    EXPECT_GE(jobsThatKeptNothing, 3);
+    RecordProperty(std::string(setup.name) + "_bytes", std::to_string(held));
   }
 }
 

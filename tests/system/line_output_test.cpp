@@ -1,6 +1,8 @@
 // What is special to the streams of spool types 6 and 7.
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "tests/system/harness.h"
 
 namespace tavo::test {
@@ -53,6 +55,31 @@ TEST(Type6, RefusesABandWhoseInksHaveNoIdentifiers) {
   host.Check(host.StartJob());
   host.Check(host.StartPage(page));
   EXPECT_EQ(host.BandOut(page, Lines(page, 0, 2)), TAVO_ERR_UNKNOWN);
+}
+
+TEST(Type6, MeasuresAPageOfLayersAtTheResolutionOfItsDots) {
+  const Page page{{TestImage(TAVO_DATA_CMYK, 7, 5).At(300)}};
+  const struct {
+    const char* what;
+    std::map<int32_t, int32_t> settings;
+    Ints size;
+  } cases[] = {
+      {"no layers", {}, {14, 10}},
+      {"split", {{param::SplitLayers, 2}}, {21, 20}},
+      {"stacked goes first", {{param::SplitLayers, 2}, {param::StackedLayers, 4}, {param::MergedResY, 2500}}, {14, 40}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    TestHost host({.change = [&each](Printer& printer) {
+      printer.Set(param::HalftoneResX, 900);
+      printer.Set(param::HalftoneResY, 1200);
+      for (const auto& [id, value] : each.settings) printer.Set(id, value);
+    }});
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(page));
+    const sample::PageHeader header = host.Decode().pages.at(0).header;
+    EXPECT_EQ((Ints{header.width, header.height}), each.size);
+  }
 }
 
 TEST(Type6, GivesTheCommandsTheJobNameIn16BitUnits) {

@@ -36,6 +36,11 @@ Result Type6OutputController::StartJob() {
   return OutputController::StartJob();
 }
 
+Result Type6OutputController::EndJob() {
+  merged_.Release();
+  return OutputController::EndJob();
+}
+
 Result Type6OutputController::PublishJobName() {
   const auto name = Params().Text(Param::JobName);
   if (!name || !Params().Has(Param::JobNameLength)) return TAVO_OK;

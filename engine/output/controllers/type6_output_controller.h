@@ -14,6 +14,7 @@ namespace tavo {
 class Type6OutputController final : public LineOutputController {
  public:
   Result StartJob() override;
+  Result EndJob() override;
   Result BandOut(const HalftoneOutput& band, const InkOrder& inks, bool last) override;
 
  private:
@@ -35,7 +36,7 @@ class Type6OutputController final : public LineOutputController {
   bool oneBitDots_ = false;
 
   ByteBuffer records_;  // those of one entry
-  ByteBuffer merged_;
+  ByteBuffer merged_;   // a whole band
 };
 
 }  // namespace tavo
