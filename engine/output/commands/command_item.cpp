@@ -145,13 +145,16 @@ CommandDraft::CommandDraft(const CommandRecord& command, std::span<uint8_t> buff
   slots_.reserve(command.size());
   size_t used = 0;
   for (const auto& item : command) {
-    slots_.push_back({buffer.subspan(used, static_cast<size_t>(item->Size()))});
+    const uint64_t size = item->Size();
+    if (size > buffer.size() - used) return;  // a parameter has grown since the buffer was sized
+    slots_.push_back({buffer.subspan(used, static_cast<size_t>(size))});
     used += slots_.back().bytes.size();
   }
   bytes_ = buffer.first(used);
 }
 
 std::span<const uint8_t> CommandDraft::Build() {
+  if (bytes_.empty()) return {};
   for (int32_t position = 0; position < ItemCount(); ++position) {
     if (!WriteItem(position)) return {};
   }

@@ -143,10 +143,9 @@ class ByteSumItem final : public ComputedItem {
 // covers it.
 class CommandDraft {
  public:
-  // The buffer has room for all of the command's items.
   CommandDraft(const CommandRecord& command, std::span<uint8_t> buffer);
 
-  // Empty when the command cannot be built.
+  // Empty when the command cannot be built, or does not fit the buffer.
   std::span<const uint8_t> Build();
 
   int32_t ItemCount() const;

@@ -82,6 +82,15 @@ int32_t TAVO_CALL GetParam(void*, int32_t id, const void** values, int32_t* elem
   return param.bytes.empty() ? 0 : CountOf(param.bytes) / param.elementSize;
 }
 
+// Every parameter holds the bytes of the string that is the context.
+int32_t TAVO_CALL GetBytes(void* context, int32_t, const void** values, int32_t* elementSize, int32_t* type) {
+  const auto& bytes = *static_cast<std::string*>(context);
+  *values = bytes.data();
+  *elementSize = 1;
+  *type = TAVO_TYPE_UINT08_ARRAY;
+  return CountOf(bytes);
+}
+
 CommandResource Parsed(const std::string& file) {
   CommandResource resource;
   EXPECT_TRUE(resource.Parse(BytesOf(file), {nullptr, GetParam}));
@@ -153,6 +162,21 @@ TEST(CommandResource, SendsTheFirstGroupOfAnIdUntilTheHostRefuses) {
   host.answer = [](const std::string& block) { return block == "bb" ? kRefused : 2; };
   EXPECT_EQ(Parsed(file).Emit(CommandGroupId{3}, host.sink), TAVO_ERR_OUTPUT);
   EXPECT_THAT(host.blocks, ElementsAre("a", "bb"));
+}
+
+TEST(CommandResource, LeavesOutACommandThatGrewWhileItsGroupWasSent) {
+  std::string value = "ab";
+  const std::string command = List({Raw("<"), Field(0, {6})});
+  CommandResource resource;
+  ASSERT_TRUE(resource.Parse(BytesOf(File({Group(0, {command, command, List({Raw("end")})})})), {&value, GetBytes}));
+
+  RecordingHost host;
+  host.answer = [&](const std::string&) {
+    value += 'c';
+    return kTaken;
+  };
+  EXPECT_EQ(resource.Emit(CommandGroupId{0}, host.sink), TAVO_OK);
+  EXPECT_THAT(host.blocks, ElementsAre("<ab", "end"));
 }
 
 TEST(CommandResource, TellsAMalformedBodyFromAWrongHeader) {
