@@ -70,7 +70,7 @@ void OutputController::Release() {
 // ---- Jobs ----
 
 Result OutputController::StartJob() {
-  ResetInkAmountData(kCutPaper, true);
+  TAVO_TRY(ResetInkAmountData(kCutPaper, true));
   if (IsCommandOutputOn()) StartRing();
   TAVO_TRY(SendAndWait(OutputTag::Job, CommandGroup::OutputStart));
   TAVO_TRY(StartInkJob());

@@ -156,7 +156,7 @@ class OutputController : public ErrorReporter {
   Result StartInkPage(int32_t bannerMode);
   Result EndInkPage();
   Result EndInkJob();
-  void ResetInkAmountData(int32_t bannerMode, bool jobStart);
+  Result ResetInkAmountData(int32_t bannerMode, bool jobStart);
   Result InitDotCount(const InkOrder& inks);
   Result CountDots(std::span<const HtPlaneDesc> groups, int32_t lineLimit);
   void PublishDotCounts();

@@ -23,8 +23,9 @@ uint64_t CountAt(std::span<const uint8_t> counts, size_t index) {
   return Load<uint64_t>(&counts[index * sizeof(uint64_t)], std::endian::native);
 }
 
+// A printer need not have the parameter.
 Result WriteZeroAmounts(CPRTInfoSet& params, int32_t count) {
-  return params.WriteInts(Param::InkAmounts, std::vector<int32_t>(count));
+  return IgnoreRefusal(params.WriteInts(Param::InkAmounts, std::vector<int32_t>(count)));
 }
 
 DotCodeMap MapCodeBytes(const InkOrder& inks, std::span<const int32_t> outputInks) {
@@ -114,7 +115,7 @@ Result OutputController::StartInkJob() { return UsesInkModule() ? inkClient_->St
 
 Result OutputController::StartInkPage(int32_t bannerMode) {
   pageInkCounted_ = false;
-  ResetInkAmountData(bannerMode, false);
+  TAVO_TRY(ResetInkAmountData(bannerMode, false));
   if (IsRasterOutputOn()) TAVO_TRY(InitDotCount(inks_));
   return UsesInkModule() ? inkClient_->PushPageParams(Params(), FirstImage()) : TAVO_OK;
 }
@@ -193,15 +194,12 @@ void OutputController::PublishDotCounts() {
 
 // ---- Amounts ----
 
-void OutputController::ResetInkAmountData(int32_t bannerMode, bool jobStart) {
-  if (!IsInkAmountOn()) {
-    if (!Params().IsOn(Param::GeometricEdgeOn)) WriteZeroAmounts(Params(), 0);
-    return;
-  }
+Result OutputController::ResetInkAmountData(int32_t bannerMode, bool jobStart) {
+  if (!IsInkAmountOn()) return Params().IsOn(Param::GeometricEdgeOn) ? TAVO_OK : WriteZeroAmounts(Params(), 0);
   const int32_t inkCount = CountOf(OutputInks());
   const bool addsUp = bannerMode != kCutPaper || Params().IntOr(Param::InkAmountAccumulation, 0) >= kAccumulatePages;
-  if (!jobStart && addsUp && Params().Count(Param::InkAmounts) == inkCount) return;
-  WriteZeroAmounts(Params(), inkCount > 0 ? inkCount : Params().Count(Param::InkSetAll));
+  if (!jobStart && addsUp && Params().Count(Param::InkAmounts) == inkCount) return TAVO_OK;
+  return WriteZeroAmounts(Params(), inkCount > 0 ? inkCount : Params().Count(Param::InkSetAll));
 }
 
 void OutputController::NoteBandRect(const AREA_INFO& area) {
@@ -210,7 +208,7 @@ void OutputController::NoteBandRect(const AREA_INFO& area) {
 
 Result OutputController::ComputeInkAmount() {
   const int32_t inkCount = CountOf(OutputInks());
-  if (!Params().Has(Param::InkAmounts)) WriteZeroAmounts(Params(), inkCount);
+  if (!Params().Has(Param::InkAmounts)) TAVO_TRY(WriteZeroAmounts(Params(), inkCount));
   const int32_t amountCount = Params().Count(Param::InkAmounts);
   TAVO_REQUIRE(amountCount > 0, TAVO_ERR_UNKNOWN, "ZTIDS32_J_INKAMOUNT_DATA pointer error.\n");
   TAVO_REQUIRE(amountCount >= inkCount, TAVO_ERR_UNKNOWN, "ZTIDS32_J_INKAMOUNT_DATA data size error(%d).\n",
