@@ -146,7 +146,7 @@ Result LacestepOutputController::WriteJoinedPass() {
   uint8_t* next = joinedPass_.Data();
   for (const Instance& instance : PageInstances()) next = std::ranges::copy(instance.output.Queued(), next).out;
   std::ranges::copy(feed, next);
-  return Send(joinedPass_.Bytes());
+  return ResultOfAnswer(Sink().WriteChecked(joinedPass_.Bytes()));
 }
 
 Result LacestepOutputController::Feed(int32_t fromLine, int32_t toLine) {
@@ -161,11 +161,7 @@ Result LacestepOutputController::Feed(int32_t fromLine, int32_t toLine) {
   const int32_t passes = *to / passHeight_ - *from / passHeight_;
   if (passes <= 1) return TAVO_OK;
   TAVO_TRY(Flush());
-  return Send(MakeFeed(passes * passHeight_));
-}
-
-Result LacestepOutputController::Send(std::span<const uint8_t> block) {
-  return Sink().WriteChecked(block) == kRefused ? TAVO_ERR_OUTPUT : TAVO_OK;
+  return ResultOfAnswer(Sink().WriteChecked(MakeFeed(passes * passHeight_)));
 }
 
 Result LacestepOutputController::Executed(Result result) const {

@@ -41,7 +41,7 @@ Result LacestepOutputController::SendInkPlanes(const HtPlaneDesc& desc, int32_t 
   args.bitsPerPixel = kInkLevelBits;
 
   if (Logger()) Logger()->TraceInkAmountCallback(args);
-  return Sink().DataOut2(args) == kRefused ? TAVO_ERR_OUTPUT : TAVO_OK;
+  return ResultOfAnswer(Sink().DataOut2(args));
 }
 
 Result LacestepOutputController::SendDotPlanes(const HtPlaneDesc& desc, const InkOrder& inks, DataOutArgs args) {
@@ -55,7 +55,7 @@ Result LacestepOutputController::SendDotPlanes(const HtPlaneDesc& desc, const In
   args.bitsPerPixel = Params().IntOr(Param::BitsPerColor, kDefaultDotBits);
 
   if (Logger()) Logger()->TraceHalftoneCallback(args);
-  return Sink().DataOut3(args) == kRefused ? TAVO_ERR_OUTPUT : TAVO_OK;
+  return ResultOfAnswer(Sink().DataOut3(args));
 }
 
 }  // namespace tavo

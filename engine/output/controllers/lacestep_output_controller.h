@@ -69,7 +69,6 @@ class LacestepOutputController final : public OutputController {
   Result RunChunks(const HalftoneOutput& band);
   Result RunInstancePool(std::span<const LsStepRecord> steps);
   Result WriteJoinedPass();
-  Result Send(std::span<const uint8_t> block);
   Result Executed(Result result) const;
 
   // In lacestep_data_out.cpp

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/os/bounded_list.h"
+#include "engine/core/os/result.h"
 
 namespace tavo {
 
@@ -22,6 +23,8 @@ enum class OutputTag : int32_t {
 // A callback's answers.
 inline constexpr int32_t kRefused = 0;
 inline constexpr int32_t kTaken = 1;
+
+constexpr Result ResultOfAnswer(int32_t answer) { return answer == kRefused ? TAVO_ERR_OUTPUT : TAVO_OK; }
 
 // The host's write callback, in whichever of its two forms the spool type has. Without one, every block is refused.
 struct HostWriter {

@@ -36,7 +36,7 @@ class OutputSink {
   // Returns the host's answer; with a ring, kTaken for a block that was queued. A hold does not stop it.
   int32_t Write(std::span<const uint8_t> block);
   // Write, with a refusal as TAVO_ERR_OUTPUT.
-  Result Send(std::span<const uint8_t> block) { return Write(block) == kRefused ? TAVO_ERR_OUTPUT : TAVO_OK; }
+  Result Send(std::span<const uint8_t> block) { return ResultOfAnswer(Write(block)); }
 
   // Write for an interleave module's blocks: it notes the printer's ESC i command, and obeys the hold.
   int32_t WriteChecked(std::span<const uint8_t> block) noexcept;
