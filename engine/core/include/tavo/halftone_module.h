@@ -44,7 +44,7 @@ typedef struct HtInitRecord {
   const CCC* ccc;
   int32_t uses_tinted_white; /* 1 when the conversion's image lists TAVO_CODE_INKSET_TINTED_WHITE */
   int32_t sequence_word;
-  char* message;   /* TAVO_MESSAGE_SIZE bytes for the module's error text */
+  char* message;   /* TAVO_MESSAGE_SIZE bytes for the module's error text, which the engine does not read */
   void* debug_log; /* opaque */
   int32_t mode;
   int32_t stacked_order; /* 1 when the three HtInitFields have their stacked meaning */
@@ -112,7 +112,7 @@ typedef struct HtPlaneDesc {
 /* At every page start. *handle is null, or still holds the handle of the job's previous page. */
 TAVO_RESULT TAVO_CALL HTIF_Initialize(HTIF_HANDLE* handle, HtInitRecord* record);
 TAVO_RESULT TAVO_CALL HTIF_StartPage(HTIF_HANDLE handle, int32_t zero);
-TAVO_RESULT TAVO_CALL HTIF_EndPage(HTIF_HANDLE handle);
+TAVO_RESULT TAVO_CALL HTIF_EndPage(HTIF_HANDLE handle); /* not after stacked pages, nor with spool type 5 */
 TAVO_RESULT TAVO_CALL HTIF_Terminate(HTIF_HANDLE handle, int32_t* unused);
 
 /* Bytes for that many lines of converted ink data, and of halftoned data. */

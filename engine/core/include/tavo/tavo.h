@@ -139,10 +139,11 @@ typedef struct TAVO_IDF_OUTPUT {
   uint8_t* p_data; /* for each pixel, one byte for each ink of the page's first conversion */
 } TAVO_IDF_OUTPUT;
 
-/* While a page is open: converts pixels to ink amounts. Unlike the other calls it returns the whole result code. */
+/* These two need an open page outside repeat mode. The first converts pixels to ink amounts; unlike the other calls it
+ * returns the whole result code. */
 TAVO_RESULT TAVO_CALL TAVO_PrvGetIDFData1(TAVO_HANDLE handle, const TAVO_IDF_OUTPUT* p_out, const TAVO_IDF_INPUT* p_in);
 
-/* While a page is open: hands the four pointers to the halftone module's HTIF_GetDoubleGammaOrg. */
+/* Hands the four pointers to the halftone module's HTIF_GetDoubleGammaOrg. */
 TAVO_RESULT TAVO_CALL TAVO_PrvGetIDFData2(TAVO_HANDLE handle, void* a, void* b, void* c, void* d);
 
 /* ---- Not supported: these ignore their arguments and return TAVO_ERR_PARAM_NOT_SUPPORT ---- */

@@ -105,7 +105,7 @@ enum {
   TAVO_DATA_CMYK_16 = -2,
   TAVO_DATA_INK_DIRECT_16 = -3,
   TAVO_DATA_MONO_16 = -4,
-  TAVO_DATA_PRINT_RESOLUTION = 7, /* an image given at the print resolution */
+  TAVO_DATA_PRINT_RESOLUTION = 7, /* an image at the print resolution; TAVO_StartPage refuses it */
   TAVO_HALFTONE_DIRECT = 8        /* dots that are already halftoned */
 };
 
