@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -251,6 +252,97 @@ TEST(HalftoneCalls, ScreenTablesAreGatheredThroughTheCmykImage) {
   }
 }
 
+TEST(HalftoneCalls, StackedHandlesShareTwoSetsOfImages) {
+  HalftoneSpy spy;
+  std::vector<Ints> seen;  // by the first layer and the main handles: each image's type, channels and pixel bytes
+  spy.Listen([&](const ModuleCall& call) {
+    if (!Is(call, "Initialize") || (Record(call).slot > 0 && Record(call).slot < 4)) return;
+    seen.emplace_back();
+    for (const IMAGE_INFO& image : std::span(Record(call).image_num_or_images.images, 2)) {
+      seen.back().insert(seen.back().end(), {image.data_type, image.data_ch_num, image.bytes_for_next_pixel});
+    }
+  });
+  TestHost host(spy.Watching({.spoolType = TAVO_SPOOL_DIRECT_RASTER,
+                              .mode = mode::kStackedRaster,
+                              .change = [](Printer& printer) { printer.Set(param::SecondScreenOn, true); }}));
+  const Page page{{TestImage(TAVO_DATA_RGB_16, 4, 2), TestImage(TAVO_DATA_MONO, 4, 2)}, {{.image = 0}, {.image = 1}}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+
+  EXPECT_THAT(seen, ElementsAre(Ints{3, 4, 1, 4, 1, 1}, Ints{2, 4, 4, 4, 1, 1}, Ints{2, 4, 4, 4, 1, 1},
+                                Ints{3, 4, 1, 3, 4, 1}, Ints{2, 4, 4, 2, 4, 1}, Ints{2, 4, 4, 2, 4, 1}));
+}
+
+// Modules that go about their work in other ways than the sample, and must give the same dots.
+TEST(OtherModules, MayAnswerOnlyWhatTheEngineNeeds) {
+  HalftoneSpy spy;
+  TestHost host(spy.Watching({.mode = mode::kStacked, .inks = {ink::kCyan, TAVO_INK_DERIVED}}));
+  host.Set(param::InkMultipliers, {1, 1});
+  host.Set(param::InkDivisor, 1);
+  host.Set(param::DerivedInkPercent, 50);
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 4)}};
+  ASSERT_EQ(TryJob(host, spy, page, BandsOf(page, 4)).result, TAVO_OK);
+  const Bytes good = host.Stream();
+
+  spy.SetScript([](const ModuleCall& call) -> TAVO_RESULT {
+    if (Is(call, "GetDoubleGamma")) return TAVO_ERR_PARAM_NOT_SUPPORT;
+    const TAVO_RESULT result = call.Proceed();
+    if (Is(call, "GetInkOrder")) Answer(call) = 0;
+    return result;
+  });
+  EXPECT_EQ(TryJob(host, spy, page, BandsOf(page, 4)).result, TAVO_OK);
+  EXPECT_TRUE(host.Stream() == good);
+}
+
+TEST(OtherModules, MayGoOnFromTheirLastDescriptor) {
+  for (const int32_t printMode : {mode::kHeldLines, mode::kStacked}) {
+    HalftoneSpy spy;
+    TestHost host(spy.Watching({.mode = printMode}));
+    const char* const entry = printMode == mode::kStacked ? "DoConvertColor" : "DoHalftone";
+    Ints found;
+    spy.SetScript([&](const ModuleCall& call) {
+      if (Is(call, entry)) found.push_back(Out(call).first_line + Out(call).line_num);
+      return call.Proceed();
+    });
+    host.Set(param::ProcessLine, 2);
+    host.PrintJob({{TestImage(TAVO_DATA_RGB, 9, 5)}});
+    EXPECT_THAT(found, ElementsAre(0, 2, 4)) << entry;
+  }
+}
+
+TEST(OtherModules, MayLagBehindByMoreThanABand) {
+  constexpr int32_t kLag = 3;
+  HalftoneSpy spy;
+  TestHost host(spy.Watching({}));
+  std::deque<std::pair<int32_t, Bytes>> held;  // each line's number, and its dots of one ink after another
+  HtPlaneDesc shape{};
+  const auto give = [&](HtPlaneDesc& out, int32_t count) {
+    const int32_t bytes = shape.row_bytes / shape.ink_num;
+    shape.buffer = out.buffer;
+    shape.buffer_lines = out.buffer_lines;
+    shape.plane_bytes = bytes * out.buffer_lines;
+    shape.first_line = held.front().first;
+    shape.line_num = count;
+    out = shape;
+    for (int32_t line = 0; line < count; ++line, held.pop_front()) {
+      for (int32_t ink = 0; ink < out.ink_num; ++ink) {
+        std::copy_n(&held.front().second[ink * bytes], bytes, out.buffer + ink * out.plane_bytes + line * bytes);
+      }
+    }
+  };
+  spy.Listen([&](const ModuleCall& call) {
+    if (Is(call, "GetUnprocessedLineNum")) Answer(call) = static_cast<int32_t>(held.size());
+    if (Is(call, "RemaindNormal")) give(Out(call), kLag);
+    if (!Is(call, "DoHalftone")) return;
+    shape = Out(call);
+    held.emplace_back(shape.first_line, Bytes(shape.buffer, shape.buffer + shape.row_bytes));
+    give(Out(call), held.size() > kLag);
+  });
+  const Page page{{TestImage(TAVO_DATA_RGB, 19, 7)}};
+  host.PrintJob(page, BandsOf(page, 1));
+  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(page)), "");
+}
+
 TEST(HalftoneSettings, ThreadCountsAreKeptWithinBounds) {
   HalftoneSpy spy;
   CallLog log(spy);
@@ -355,7 +447,6 @@ TEST(HalftoneFaults, MisreportsOfASingleLayerAreRefused) {
                 {{TestImage(TAVO_DATA_RGB, 19, 45)}},
                 {
                     LIE(GetProcessLine, Answer(call) = 0),
-                    LIE(GetInkOrder, Answer(call) = 3),
                     LIE(GetInkOrder, Data(call) = nullptr),
                     LIE(GetOutputBufferSize, Answer(call) = -1),
                     LIE(GetUnprocessedLineNum, Answer(call) = -1),

@@ -29,6 +29,8 @@ DerivedInk::DerivedInk(const DerivedInkSettings& settings) : settings_(settings)
   const int32_t derived = find(settings.inkSet, TAVO_INK_DERIVED);
   if (derived < 0 || find(settings.inkOrder, TAVO_INK_DERIVED) < 1) return;
   plane_ = find(settings.sourceInks, TAVO_INK_DERIVED);
+  // No host supplies this ink, so the source inks may leave it out. Its plane then follows theirs.
+  if (plane_ < 0 && derived >= CountOf(settings.sourceInks)) plane_ = derived;
 
   for (const int32_t code : settings.inkOrder) {
     const int32_t ink = find(settings.inkSet, code);

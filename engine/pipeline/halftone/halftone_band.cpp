@@ -47,10 +47,9 @@ Result HalftoneProcessor::PrepareBand(const Band& band) {
 
   const TAVO_RECT& rect = band.areas[0].band_rect;
   const BandScale scale = ScaleOf(band.images[0], Height(rect));
-  const auto lines = ToInt32(RoundUp(std::max<int64_t>(scale.height, 1), flow_.processLine));
-  TAVO_REQUIRE(lines && ToInt32(scale.percent), TAVO_ERR_PARAM_OUTRANGE);
+  TAVO_REQUIRE(ToInt32(scale.percent), TAVO_ERR_PARAM_OUTRANGE);
   bandThreads_ = scale.height < kMinLinesForThreads ? 1 : pageThreads_;
-  TAVO_TRY(AllocateBuffers(*lines));
+  TAVO_TRY(AllocateBuffers(scale.height));
   ClearBandOutput();
 
   if (const Result taken = SetBandInput(band, scale); taken != TAVO_OK) {
@@ -66,7 +65,9 @@ Result HalftoneProcessor::CheckBandResult(const Band& band) {
   return band.images.empty() ? TAVO_ERR_PARAM_OUTRANGE : TAVO_OK;
 }
 
-Result HalftoneProcessor::AllocateBuffers(int32_t lines) {
+Result HalftoneProcessor::AllocateBuffers(int64_t height) {
+  const int32_t lines = ToInt32(RoundUp(std::max<int64_t>(height, 1), flow_.processLine)).value_or(0);
+  TAVO_REQUIRE(lines > 0, TAVO_ERR_PARAM_OUTRANGE);
   flow_.bufferLines = 0;
   for (int32_t conv = 0; conv < convCount_; ++conv) TAVO_TRY(AllocConvBuffer(conv, lines));
 
@@ -76,7 +77,7 @@ Result HalftoneProcessor::AllocateBuffers(int32_t lines) {
 
   TAVO_TRY(AllocateGroupBuffers(lines));
   flow_.bufferLines = lines;
-  tallestBand_ = std::max(tallestBand_, lines);
+  linesSoFar_ += lines;
   return TAVO_OK;
 }
 
@@ -132,7 +133,7 @@ Result HalftoneProcessor::FindHeldLines() {
     int32_t held = 0;
     if (handle) TAVO_TRY(FromHalftone(module_->GetUnprocessedLineNum(handle, &held)));
     if (held == 0) continue;
-    TAVO_REQUIRE(held > 0 && held <= tallestBand_, kErrModuleAnswer);
+    TAVO_REQUIRE(held > 0 && held <= linesSoFar_, kErrModuleAnswer);
     flow_.heldLines = held;
     startWorker_ = worker;
     break;

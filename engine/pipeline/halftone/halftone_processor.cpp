@@ -67,7 +67,7 @@ Result HalftoneProcessor::EndJob() {
 
 // An idle instance keeps nothing whose size depends on its last page.
 void HalftoneProcessor::ReleaseMemory() {
-  tallestBand_ = 0;
+  linesSoFar_ = 0;
   shares_.Clear();
   for (HalftoneWorker& worker : workers_) worker = {};
   for (SlicedBuffer& buffer : convBuffers_) buffer = {};
@@ -93,7 +93,7 @@ Result HalftoneProcessor::StartPage(const HSCtrl& job, bool carry) {
   TAVO_REQUIRE(module_, TAVO_ERR_STATE);
   job_ = &job;
   convCount_ = CountOf(job.Convs());
-  tallestBand_ = pageLines_ = startWorker_ = 0;
+  linesSoFar_ = pageLines_ = startWorker_ = 0;
   shares_.Clear();
 
   TAVO_TRY(ChooseLayers());
@@ -120,8 +120,12 @@ Result HalftoneProcessor::CheckInkSet() {
   return TAVO_OK;
 }
 
+int32_t HalftoneProcessor::ReadThreadCount() const {
+  return std::min(parameters_->IntOr(Param::ThreadCount, 1), kMaxThreads);
+}
+
 void HalftoneProcessor::PrepareWorkers() {
-  pageThreads_ = std::min(parameters_->IntOr(Param::ThreadCount, 1), kMaxThreads);
+  pageThreads_ = ReadThreadCount();
   workerCount_ = std::max(pageThreads_, 1);
   const size_t records = (mainSlot_ + 1) * convCount_;
   for (int32_t i = 0; i < workerCount_; ++i) {
@@ -222,14 +226,14 @@ Result HalftoneProcessor::GetInkOrder(InkOrder* order, std::span<const int32_t> 
   TAVO_REQUIRE(!inks.empty(), TAVO_ERR_UNKNOWN);
   TAVO_REQUIRE(handles_.At(0, 0, 0), TAVO_ERR_STATE);
 
-  int32_t count = inkSet_.Count();
+  int32_t unused = 0;
   const uint8_t* bytes = nullptr;
-  const Result status = module_->GetInkOrder(handles_.At(0, 0, 0), &count, &bytes);
+  const Result status = module_->GetInkOrder(handles_.At(0, 0, 0), &unused, &bytes);
   TAVO_REQUIRE(status == TAVO_OK, status, "Can't get ink order\n");
   for (int32_t i = 0; i < inks.Count(); ++i) {
     const int32_t position = FindInkIndex(inkSet_, inks[i]);
     if (position < 0) continue;
-    TAVO_REQUIRE(bytes && position < count, kErrModuleAnswer, "Can't get ink order\n");
+    TAVO_REQUIRE(bytes, kErrModuleAnswer, "Can't get ink order\n");
     order->bytes[i] = bytes[position];
   }
   order->codes = inks;

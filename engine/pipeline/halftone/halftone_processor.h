@@ -168,12 +168,13 @@ class HalftoneProcessor : public ErrorReporter {
   using WorkerRoutine = Result (HalftoneProcessor::*)(HalftoneWorker&);
 
   Result CheckInkSet();
+  int32_t ReadThreadCount() const;
   void PrepareWorkers();
   Result ReadProcessLine();
   Result ConfigureConverter();
   void ReleaseMemory();
 
-  Result AllocateBuffers(int32_t lines);
+  Result AllocateBuffers(int64_t height);
   Result AllocateGroupBuffers(int32_t lines);
   bool CanSkipGroupCopy() const;
   std::span<uint8_t> GroupBuffer(int32_t layer, int32_t group) const;
@@ -200,7 +201,7 @@ class HalftoneProcessor : public ErrorReporter {
   PlaneConverter converter_;
   int32_t pageThreads_ = 1;  // as the settings ask; a count below 1 is refused only when a band needs it
   int32_t bandThreads_ = 1;
-  int32_t tallestBand_ = 0;    // of the page, in buffer lines
+  int64_t linesSoFar_ = 0;     // buffer lines of the page's bands; no module can hold more
   int32_t startWorker_ = 0;    // the one whose handles hold lines; it takes the first share
   SlicedBuffer groupBuffers_;  // a slice for each layer and group
   bool skipsGroupCopy_ = false;

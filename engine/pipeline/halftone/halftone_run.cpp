@@ -34,10 +34,10 @@ Result HalftoneProcessor::RunWorkers(WorkerRoutine routine, const char* failureM
 
 Result HalftoneProcessor::FlushRemainder() {
   SetOutputLines(-1, 0);
-  if (tallestBand_ == 0) return TAVO_OK;
+  if (linesSoFar_ == 0) return TAVO_OK;
   TAVO_TRY(FindHeldLines());
   if (flow_.heldLines == 0) return TAVO_OK;
-  if (flow_.heldLines > flow_.bufferLines) TAVO_TRY(AllocateBuffers(tallestBand_));
+  if (flow_.heldLines > flow_.bufferLines) TAVO_TRY(AllocateBuffers(flow_.heldLines));
   ClearBandOutput();
 
   shares_.Clear();
@@ -97,13 +97,13 @@ uint8_t* HalftoneProcessor::NextLine(const HalftoneWorker& worker, int32_t conv,
   return convBuffers_[conv][layer].data() + worker.NextLine() * worker.rowBytes[conv];
 }
 
+// The rest of each descriptor stays as the module left it, which may go on from there.
 void HalftoneProcessor::PointAtNextLine(HalftoneWorker& worker) const {
   for (int32_t layer = 0; layer < layerCount_; ++layer) {
     for (int32_t conv = 0; conv < convCount_; ++conv) {
       HtPlaneDesc& desc = worker.Desc(conv, layer);
       desc.buffer = NextLine(worker, conv, layer);
       desc.buffer_lines = flow_.bufferLines;
-      desc.line_num = 0;
     }
   }
 }
@@ -112,6 +112,8 @@ Result HalftoneProcessor::DirectConvert(HalftoneWorker& worker, int32_t conv) co
   int32_t rows = 0;
   const Result askedAgain = AskRows(handles_.At(0, 0, 0), &rows);
   const HtLineJob& job = worker.Job(conv, mainSlot_);
+  HtPlaneDesc& desc = worker.Desc(conv, 0);
+  desc.line_num = 0;
   if (worker.lineCount >= job.line_num) return askedAgain;
 
   const auto inks = InksOf(job_->Convs()[conv]);
@@ -119,7 +121,6 @@ Result HalftoneProcessor::DirectConvert(HalftoneWorker& worker, int32_t conv) co
   const bool wideEnough = int64_t{job.clip.right} * converter_.BitsPerPixel() <= int64_t{shape.lineBytes} * CHAR_BIT;
   TAVO_REQUIRE(wideEnough && job.line_num <= worker.Room(), kErrModuleAnswer);
 
-  HtPlaneDesc& desc = worker.Desc(conv, 0);
   TAVO_TRY(converter_.Convert({job.planes, ChannelsOf(ImageOf(conv)), job.left, job.bytes_for_next_line},
                               {desc.buffer, inks, shape.lineBytes, shape.planeBytes, shape.rows}, job.clip));
   shape.Describe(desc, inks);

@@ -102,7 +102,7 @@ Result StackedHalftoneProcessor::ProcessLines(HalftoneWorker& worker) {
     }
     HtLineJob& job = worker.Job(conv, mainSlot_);
     job.convert_flag = 0;
-    TAVO_TRY(module_->DoConvertColor(handles_.At(conv, worker.index, mainSlot_), &job, &FreshInkDesc(worker, conv)));
+    TAVO_TRY(module_->DoConvertColor(handles_.At(conv, worker.index, mainSlot_), &job, &NextInkDesc(worker, conv)));
     TAVO_TRY(HalftoneLayers(worker, conv, std::nullopt));
   }
   return TAVO_OK;
@@ -116,7 +116,7 @@ Result StackedHalftoneProcessor::PullRemainder(HalftoneWorker& worker) {
       PointAtInkData(worker.Job(conv, layer), worker.index, conv, layer);
     }
     HtLineJob& job = worker.Job(conv, mainSlot_);
-    HtPlaneDesc& inks = FreshInkDesc(worker, conv);
+    HtPlaneDesc& inks = NextInkDesc(worker, conv);
     job.remainder_flag = 1;
     const Result pulled = module_->RemaindStacked(handles_.At(conv, worker.index, mainSlot_), &job, &inks);
     job.remainder_flag = 0;
@@ -128,11 +128,10 @@ Result StackedHalftoneProcessor::PullRemainder(HalftoneWorker& worker) {
 }
 
 // Where the main handle is to put its next lines.
-HtPlaneDesc& StackedHalftoneProcessor::FreshInkDesc(HalftoneWorker& worker, int32_t conv) const {
+HtPlaneDesc& StackedHalftoneProcessor::NextInkDesc(HalftoneWorker& worker, int32_t conv) const {
   HtPlaneDesc& desc = worker.Desc(conv, mainSlot_);
   desc.buffer = inkData_[conv].SliceOf(worker.index).data();
   desc.buffer_lines = kLinesPerStep;
-  desc.line_num = 0;
   return desc;
 }
 
@@ -141,7 +140,11 @@ HtPlaneDesc& StackedHalftoneProcessor::FreshInkDesc(HalftoneWorker& worker, int3
 Result StackedHalftoneProcessor::HalftoneLayers(HalftoneWorker& worker, int32_t conv,
                                                 std::optional<int32_t> clipHeight) const {
   const HtPlaneDesc& inks = worker.Desc(conv, mainSlot_);
-  if (inks.line_num == 0) return TAVO_OK;
+  worker.Desc(conv, 0).line_num = 0;
+  if (inks.line_num == 0) {
+    for (int32_t layer = 1; layer < layerCount_; ++layer) worker.Desc(conv, layer).line_num = 0;
+    return TAVO_OK;
+  }
   TAVO_REQUIRE(inks.line_num > 0 && inks.line_num <= std::min(kLinesPerStep, worker.Room()), kErrModuleAnswer);
   TAVO_TRY(DeriveInk(worker, conv));
 

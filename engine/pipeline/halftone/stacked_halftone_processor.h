@@ -1,6 +1,5 @@
 #pragma once
 
-#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,17 +66,17 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
   bool NeedsBothScreens() const;
   bool IsSecondScreenSlot(int32_t conv, int32_t slot) const;
   Result InitializeHandles(Purpose purpose);
-  const ImageCopies& MainImages(int32_t conv, bool secondScreen);
-  const ImageCopies& LayerImages(int32_t conv);
-  HtInitRecord StackedRecord(int32_t conv, int32_t worker, int32_t slot, int32_t sequenceWord, Purpose purpose,
-                             const ImageCopies& images);
+  void CopyImagesForHandles();
+  void RetypeImage(int32_t conv, bool forSecondScreen);
+  HtInitRecord StackedRecord(int32_t conv, int32_t worker, int32_t slot, int32_t sequenceWord, Purpose purpose);
   Result StartSlots(int32_t conv, int32_t worker);
   Result AskInputSize(HTIF_HANDLE handle, int32_t* size, int32_t* factor) const;
   Result SetupMainBuffers(HTIF_HANDLE handle, WorkSpace& space, HtLineJob& job) const;
   Result ReserveWorkSpace(ByteBuffer& buffer, int32_t size, int32_t factor, const char* failureMessage) const;
   Result AcquireScreens();
   Result GetScreens(int32_t conv, int32_t slot, std::span<const uint8_t>* list) const;
-  Result SetUpCurves();
+  std::vector<CurvePair> ReadCurves() const;
+  void SetupInkLimiter(const std::vector<CurvePair>& curves);
   void BuildDerivedInkTables(const std::vector<CurvePair>& curves);
 
   BandScale ScaleOf(const IMAGE_INFO& image, int32_t height) const override;
@@ -88,7 +87,7 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
   Result ProcessLines(HalftoneWorker& worker) override;
   Result PullRemainder(HalftoneWorker& worker) override;
 
-  HtPlaneDesc& FreshInkDesc(HalftoneWorker& worker, int32_t conv) const;
+  HtPlaneDesc& NextInkDesc(HalftoneWorker& worker, int32_t conv) const;
   Result HalftoneLayers(HalftoneWorker& worker, int32_t conv, std::optional<int32_t> clipHeight) const;
   bool PrintsInLayer(int32_t conv, int32_t layer) const;
   void PointAtInkData(HtLineJob& job, int32_t worker, int32_t conv, int32_t layer) const;
@@ -96,8 +95,9 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
 
   bool stacked_;
   const bool switchable_;
-  std::list<ImageCopies> recordImages_;  // what the page's initialisation records point to
-  std::vector<WorkSpace> workSpaces_;    // for each worker and conversion
+  ImageCopies mainImages_;             // what the initialisation records of the main handles point to...
+  ImageCopies layerImages_;            // ...and those of the layers
+  std::vector<WorkSpace> workSpaces_;  // for each worker and conversion
   std::array<InkData, TAVO_CONV_NUM_MAX> inkData_;
   InkLimiter inkLimiter_;
   std::unique_ptr<DerivedInk> derivedInk_;  // null while the feature is off

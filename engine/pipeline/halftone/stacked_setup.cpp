@@ -26,7 +26,6 @@ Result StackedHalftoneProcessor::ChooseLayers() {
 }
 
 Result StackedHalftoneProcessor::StartHandles() {
-  recordImages_.clear();
   workSpaces_.resize(workerCount_ * convCount_);
   if (switchable_) TAVO_TRY(AcquireScreens());
   if (switchable_ && stacked_) TAVO_TRY(handles_.Terminate(*module_, carry_));
@@ -36,11 +35,13 @@ Result StackedHalftoneProcessor::StartHandles() {
       for (int32_t worker = 0; worker < workerCount_; ++worker) TAVO_TRY(StartSlots(conv, worker));
     }
   }
-  return SetUpCurves();
+  const std::vector<CurvePair> curves = ReadCurves();
+  BuildDerivedInkTables(curves);
+  SetupInkLimiter(curves);
+  return TAVO_OK;
 }
 
 void StackedHalftoneProcessor::ReleasePageMemory() {
-  recordImages_.clear();
   workSpaces_ = std::vector<WorkSpace>();
   for (InkData& data : inkData_) data = {};
 }
@@ -71,18 +72,12 @@ Result StackedHalftoneProcessor::InitializeHandles(Purpose purpose) {
   SequenceWords words;
   TAVO_TRY(NumberConversions(&words));
 
+  CopyImagesForHandles();
   for (int32_t conv = 0; conv < convCount_; ++conv) {
-    const ImageCopies& layerImages = LayerImages(conv);
-    const ImageCopies& mainImages = MainImages(conv, false);
+    RetypeImage(conv, forScreens && IsSecondScreenSlot(conv, slots - 1));
     for (int32_t worker = 0; worker < workers; ++worker) {
       for (int32_t slot = 0; slot < slots; ++slot) {
-        HtInitRecord record =
-            StackedRecord(conv, worker, slot, words[conv], purpose, slot < layerCount_ ? layerImages : mainImages);
-        if (forScreens && IsSecondScreenSlot(conv, slot)) {
-          record.sequence_word = parameters_->IntOr(Param::SecondScreenSequenceWord, 0);
-          record.image_num_or_images.images = MainImages(conv, true).All().data();
-          record.second_screen = 1;
-        }
+        const HtInitRecord record = StackedRecord(conv, worker, slot, words[conv], purpose);
         TAVO_TRY(handles_.Initialize(*module_, conv, worker, slot, record));
       }
     }
@@ -90,47 +85,48 @@ Result StackedHalftoneProcessor::InitializeHandles(Purpose purpose) {
   return TAVO_OK;
 }
 
+void StackedHalftoneProcessor::CopyImagesForHandles() {
+  layerImages_.Assign(images_.All());
+  mainImages_.Assign(images_.All());
+  // A switchable processor gets its bands packed into pixels, with the inks in the order of the ink set.
+  for (int32_t i = 0; switchable_ && i < CountOf(mainImages_.All()); ++i) {
+    IMAGE_INFO& image = mainImages_[i];
+    image.bytes_for_next_pixel = image.data_ch_num;
+    const bool hasEveryInk = image.data_type == TAVO_DATA_INK_DIRECT && image.data_ch_num == inkSet_.Count();
+    if (hasEveryInk) mainImages_.SetChannels(i, inkSet_);
+  }
+}
+
+// To a layer, the conversion's image is the ink data that the main handle makes of it. A second screen is that of a
+// CMYK image.
+void StackedHalftoneProcessor::RetypeImage(int32_t conv, bool forSecondScreen) {
+  const int32_t image = job_->Convs()[conv].image_index;
+  layerImages_.SetChannels(image, job_->SrcInkAll());
+  layerImages_[image].data_type = TAVO_DATA_INK_DIRECT;
+  layerImages_[image].bytes_for_next_pixel = 1;
+  if (!forSecondScreen) return;
+  mainImages_[image].data_type = TAVO_DATA_CMYK;
+  mainImages_[image].data_ch_num = kCmykChannels;
+}
+
 HtInitRecord StackedHalftoneProcessor::StackedRecord(int32_t conv, int32_t worker, int32_t slot, int32_t sequenceWord,
-                                                     Purpose purpose, const ImageCopies& images) {
+                                                     Purpose purpose) {
   const bool isLayer = slot < layerCount_;
+  const auto images = (isLayer ? layerImages_ : mainImages_).All();
   HtInitRecord record = InitRecord(conv, worker, static_cast<int32_t>(int64_t{sequenceWord} + (isLayer ? slot : 0)));
   record.stacked_order = 1;
-  record.convs_or_image_num = {.image_num = CountOf(images.All())};
-  record.image_num_or_images = {.images = images.All().data()};
+  record.convs_or_image_num = {.image_num = CountOf(images)};
+  record.image_num_or_images = {.images = images.data()};
   record.images_or_convs = {.convs = job_->Convs().data()};
   record.slot = slot;
   record.gather_screens = purpose == Purpose::Screens;
   record.stacked_page = purpose == Purpose::Halftoning;
   if (!isLayer) record.mode = HTIF_MODE_CONVERT_ONLY;
+  if (purpose == Purpose::Screens && IsSecondScreenSlot(conv, slot)) {
+    record.sequence_word = parameters_->IntOr(Param::SecondScreenSequenceWord, 0);
+    record.second_screen = 1;
+  }
   return record;
-}
-
-const ImageCopies& StackedHalftoneProcessor::MainImages(int32_t conv, bool secondScreen) {
-  ImageCopies& images = recordImages_.emplace_back();
-  images.Assign(images_.All());
-  // A switchable processor gets its bands packed into pixels, with the inks in the order of the ink set.
-  for (int32_t i = 0; switchable_ && i < CountOf(images.All()); ++i) {
-    IMAGE_INFO& image = images[i];
-    image.bytes_for_next_pixel = image.data_ch_num;
-    if (image.data_type == TAVO_DATA_INK_DIRECT && image.data_ch_num == inkSet_.Count()) images.SetChannels(i, inkSet_);
-  }
-  if (secondScreen) {
-    IMAGE_INFO& image = images[job_->Convs()[conv].image_index];
-    image.data_type = TAVO_DATA_CMYK;
-    image.data_ch_num = kCmykChannels;
-  }
-  return images;
-}
-
-// To a layer, the conversion's image is the ink data that the main handle makes of it.
-const ImageCopies& StackedHalftoneProcessor::LayerImages(int32_t conv) {
-  ImageCopies& images = recordImages_.emplace_back();
-  images.Assign(images_.All());
-  const int32_t image = job_->Convs()[conv].image_index;
-  images.SetChannels(image, job_->SrcInkAll());
-  images[image].data_type = TAVO_DATA_INK_DIRECT;
-  images[image].bytes_for_next_pixel = 1;
-  return images;
 }
 
 Result StackedHalftoneProcessor::StartSlots(int32_t conv, int32_t worker) {
@@ -215,8 +211,7 @@ Result StackedHalftoneProcessor::AcquireScreens() {
   TAVO_TRY(MergeScreens(lists, &merged));
   if (merged.empty()) return TAVO_OK;
   // A print mode that does not have the parameter has no command that needs it either.
-  const Result stored = parameters_->WriteBytes(Param::ScreenTables, merged);
-  return Category(stored) == TAVO_ERR_MEMORY ? stored : TAVO_OK;
+  return IgnoreRefusal(parameters_->WriteBytes(Param::ScreenTables, merged));
 }
 
 Result StackedHalftoneProcessor::GetScreens(int32_t conv, int32_t slot, ScreenList* list) const {
@@ -230,20 +225,20 @@ Result StackedHalftoneProcessor::GetScreens(int32_t conv, int32_t slot, ScreenLi
 
 // ---- Tone curves ----
 
-Result StackedHalftoneProcessor::SetUpCurves() {
+// A module need not have curves: an ink that it gives no numbers for, even by failing, has the identity.
+std::vector<CurvePair> StackedHalftoneProcessor::ReadCurves() const {
   std::array<int32_t, TAVO_INK_NUM_MAX> a{};
   std::array<int32_t, TAVO_INK_NUM_MAX> b{};
-  const Result asked = module_->GetDoubleGamma(handles_.At(0, 0, mainSlot_), inkSet_.Count(), a.data(), b.data());
+  module_->GetDoubleGamma(handles_.At(0, 0, mainSlot_), inkSet_.Count(), a.data(), b.data());
   std::vector<CurvePair> curves;
   for (int32_t ink = 0; ink < inkSet_.Count(); ++ink) curves.push_back({a[ink], b[ink]});
+  return curves;
+}
 
-  BuildDerivedInkTables(curves);
-  // Without a limit of its own, a page keeps the limit of the page before.
+// Without a limit of its own, a page keeps the limit of the page before.
+void StackedHalftoneProcessor::SetupInkLimiter(const std::vector<CurvePair>& curves) {
   const int32_t limit = parameters_->IntOr(Param::InkLimitPercent, -1);
   if (limit >= 0) inkLimiter_.Setup(limit, parameters_->Ints(Param::DensityUnits), curves);
-
-  // A module need not have curves, unless the page uses them.
-  return limit >= 0 || derivedInk_ ? FromHalftone(asked) : TAVO_OK;
 }
 
 void StackedHalftoneProcessor::BuildDerivedInkTables(const std::vector<CurvePair>& curves) {

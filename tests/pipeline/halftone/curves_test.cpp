@@ -107,6 +107,10 @@ TEST(DerivedInk, IsAShareOfTheOtherInks) {
   EXPECT_EQ(Derived(settings, 255, 255), 255);
 
   settings = Settings();
+  settings.sourceInks = {202, 201};
+  EXPECT_EQ(Derived(settings, 100, 40), 33) << "also when it is no source ink";
+
+  settings = Settings();
   settings.curves[0] = kSagging;
   EXPECT_EQ(Derived(settings, 128, 0), 51);
   settings.curves = {kIdentity, kIdentity, kSagging};

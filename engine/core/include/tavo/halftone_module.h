@@ -98,7 +98,7 @@ typedef struct HtPlaneDesc {
   /* Set by the engine. */
   uint8_t* buffer;
   int32_t buffer_lines;
-  /* Set by the module. */
+  /* Set by the module, in every call; line_num is 0 when it gives no lines. */
   int32_t line_num;
   int32_t rows_per_line;
   int32_t row_bytes; /* of one row of all inks together */
@@ -138,11 +138,11 @@ TAVO_RESULT TAVO_CALL HTIF_DoHalftone(HTIF_HANDLE handle, HtLineJob* job, HtPlan
 TAVO_RESULT TAVO_CALL HTIF_RemaindNormal(HTIF_HANDLE handle, HtPlaneDesc* out);
 TAVO_RESULT TAVO_CALL HTIF_RemaindStacked(HTIF_HANDLE handle, HtLineJob* job, HtPlaneDesc* out);
 
-/* One code byte for each ink of the print mode's ink set. */
+/* One code byte for each ink of the print mode's ink set. The count is not read. */
 TAVO_RESULT TAVO_CALL HTIF_GetInkOrder(HTIF_HANDLE handle, int32_t* count, const uint8_t** order);
 /* With the flag set, an ink line is split into that many rows. */
 TAVO_RESULT TAVO_CALL HTIF_GetMsshtInfo(HTIF_HANDLE handle, int32_t* flag, int32_t* rows);
-/* The two numbers of each ink's tone curve. */
+/* The two numbers of each ink's tone curve. They start as 0, the identity, and the status is not read. */
 TAVO_RESULT TAVO_CALL HTIF_GetDoubleGamma(HTIF_HANDLE handle, int32_t inks, int32_t* a, int32_t* b);
 /* The screen tables: records of a 32-bit tag, a 32-bit length and that many bytes, little-endian, ended by tag 0. */
 TAVO_RESULT TAVO_CALL HTIF_GetSlut(HTIF_HANDLE handle, int32_t* size, const uint8_t** data);
