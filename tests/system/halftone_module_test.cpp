@@ -165,6 +165,34 @@ TEST(HalftoneCalls, OfAStackedPage) {
   EXPECT_EQ(log.Take(), "GetUnprocessedLineNum GetMsshtInfo RemaindStacked DoHalftone*4 Terminate*5");
 }
 
+TEST(HalftoneCalls, ARecordDescribesItsHandle) {
+  const Page page{{TestImage(TAVO_DATA_RGB_16, 4, 2), TestImage(TAVO_DATA_MONO, 4, 2, 2, {TAVO_CODE_CCC})},
+                  {Conversion(), Conversion()},
+                  {},
+                  {{1, {0}, {0}}}};
+  HalftoneSpy spy;
+  std::vector<Ints> records;
+  std::vector<const char*> messages;
+  spy.Listen([&](const ModuleCall& call) {
+    if (!Is(call, "Initialize")) return;
+    const HtInitRecord& record = Record(call);
+    const IMAGE_INFO& image = record.images_or_convs.images[0];
+    messages.push_back(record.message);
+    records.push_back({record.conv_index, record.conv_num, record.image_num_or_images.image_num, image.data_type,
+                       image.bytes_for_next_pixel, record.ccc_num, record.mode, record.stacked_order});
+    EXPECT_THAT(record.minus_one, testing::Each(-1));
+    EXPECT_EQ(record.ccc, record.base->p_color_conv_ch_info);
+    EXPECT_TRUE(record.debug_log && record.set_param && record.set_context == record.get_context);
+  });
+  TestHost host(spy.Watching({.threads = 2}));
+  host.PrintJob(page);
+
+  const Ints first = {0, 2, 2, TAVO_DATA_RGB, 4, 1, 3, 0};
+  const Ints second = {1, 2, 2, TAVO_DATA_RGB, 4, 1, 3, 0};
+  ASSERT_THAT(records, ElementsAre(first, first, second, second));
+  EXPECT_TRUE(messages[0] != messages[1] && messages[0] == messages[2]) << "one buffer for each worker";
+}
+
 TEST(HalftoneCalls, AJobDescribesTheWorkersShare) {
   const Page page{
       {TestImage(TAVO_DATA_RGB, 30, 40).At(300), TestImage(TAVO_DATA_MONO, 30, 40, 2, {TAVO_CODE_CCC}).At(300)},
@@ -308,6 +336,38 @@ TEST(OtherModules, MayGoOnFromTheirLastDescriptor) {
     host.PrintJob({{TestImage(TAVO_DATA_RGB, 9, 5)}});
     EXPECT_THAT(found, ElementsAre(0, 2, 4)) << entry;
   }
+}
+
+TEST(OtherModules, GetTheWorkSpaceThatTheyAskFor) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 16), TestImage(TAVO_DATA_MONO, 9, 16, 2, {TAVO_CODE_CCC})},
+                  {Conversion()},
+                  {},
+                  {{1, {0}, {0}}}};
+  HalftoneSpy spy;
+  std::set<Ints> sizes;
+  std::set<const uint8_t*> inputs;
+  std::set<const uint8_t*> intents;
+  spy.Listen([&](const ModuleCall& call) {
+    if (Is(call, "GetInputBufferSize")) Answer(call) = 50 * call.Argument<int32_t>(2);
+    if (Is(call, "GetInputBufferExpansion")) Answer(call) = 3;
+    if (Is(call, "GetIntentBufferSize")) Answer(call) = 10 * call.Argument<int32_t>(2);
+    if (Is(call, "GetCCCBufferSize")) Answer(call) = 7 * call.Argument<int32_t>(2);
+    if (!Is(call, "DoConvertColor") && !Is(call, "DoHalftone")) return;
+    const HtLineJob& job = Job(call);
+    sizes.insert({Is(call, "DoHalftone"), job.input_buffer_size, job.intent_buffer_size, job.ccc_buffer_size,
+                  job.ccc_buffer != nullptr});
+    inputs.insert(job.input_buffer);
+    intents.insert(job.intent_buffer);
+    std::fill_n(job.input_buffer, job.input_buffer_size, 1);
+    std::fill_n(job.intent_buffer, job.intent_buffer_size, 1);
+    if (job.ccc_buffer) std::fill_n(job.ccc_buffer, job.ccc_buffer_size, 1);
+  });
+  TestHost host(spy.Watching({.mode = mode::kStacked, .threads = 2}));
+  host.PrintJob(page);
+
+  EXPECT_THAT(sizes, ElementsAre(Ints{0, 300, 60, 14, 1}, Ints{1, 300, 60, 14, 0}));
+  EXPECT_EQ(inputs.size(), 4u) << "each worker has one for its main handle, and one for its layers";
+  EXPECT_EQ(intents.size(), 2u);
 }
 
 TEST(OtherModules, MayLagBehindByMoreThanABand) {

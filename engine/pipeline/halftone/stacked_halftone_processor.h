@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/pipeline/halftone/derived_ink.h"
@@ -78,6 +80,8 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
   std::vector<CurvePair> ReadCurves() const;
   void SetupInkLimiter(const std::vector<CurvePair>& curves);
   void BuildDerivedInkTables(const std::vector<CurvePair>& curves);
+  Result StartChannelDumps(const std::function<std::string(int32_t)>& nameOf, const IMAGE_INFO& image,
+                           std::span<const int32_t> codes, std::optional<int32_t> conv);
 
   BandScale ScaleOf(const IMAGE_INFO& image, int32_t height) const override;
   Result AllocConvBuffer(int32_t conv, int32_t lines) override;

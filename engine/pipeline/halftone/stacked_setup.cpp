@@ -263,7 +263,6 @@ void StackedHalftoneProcessor::BuildDerivedInkTables(const std::vector<CurvePair
 Result StackedHalftoneProcessor::StartDumps() {
   const int32_t resX = parameters_->IntOr(Param::PrintResX, 0);
   const int32_t resY = parameters_->IntOr(Param::PrintResY, 0);
-  const int32_t bits = parameters_->IntOr(Param::BitsPerColor, 0);
   const auto printed = [&](IMAGE_INFO image) {
     image.image_size_x = Rescale(image.image_size_x, resX, image.image_res_x).value_or(0);
     image.image_size_y = Rescale(image.image_size_y, resY, image.image_res_y).value_or(0);
@@ -271,31 +270,39 @@ Result StackedHalftoneProcessor::StartDumps() {
     image.image_res_y = resY;
     return image;
   };
-  // One dump for each code: of a conversion's 8-bit samples, or without a conversion of dots.
-  const auto start = [&](const std::string& stem, const IMAGE_INFO& image, std::span<const int32_t> codes,
-                         std::optional<int32_t> conv) -> Result {
-    for (int32_t channel = 0; channel < CountOf(codes); ++channel) {
-      const std::string name = stem + Format("_ch%d", channel);
-      const DumpPage page = DumpPageOf(name, image, codes.subspan(channel, 1));
-      RawImageDump& dump = Dump(name);
-      TAVO_TRY(CheckDumpStarted(conv ? dump.StartConvPage(page, *conv) : dump.StartHeadPageSingle(page, 1, bits)));
-    }
-    return TAVO_OK;
-  };
 
   for (int32_t conv = 0; conv < convCount_; ++conv) {
     const IMAGE_INFO& image = ImageOf(conv);
-    TAVO_TRY(start(Format("Indata_Conv%d", conv), image, ChannelsOf(image), conv));
-    TAVO_TRY(start(Format("convert_Conv%d", conv), printed(image), inkSet_, conv));
+    const auto input = [&](int32_t channel) { return Format("Indata_Conv%d_ch%d", conv, channel); };
+    const auto converted = [&](int32_t ink) { return Format("convert_Conv%d_ch%d", conv, ink); };
+    TAVO_TRY(StartChannelDumps(input, image, ChannelsOf(image), conv));
+    TAVO_TRY(StartChannelDumps(converted, printed(image), inkSet_, conv));
     for (int32_t layer = 0; layer < layerCount_; ++layer) {
-      TAVO_TRY(start(Format("Stackedin_Conv%d_s%d", conv, layer), printed(image), inkSet_, conv));
-      TAVO_TRY(start(Format("StackedHT_Conv%d_s%d", conv, layer), printed(image), inkSet_, std::nullopt));
+      const auto levels = [&](int32_t ink) { return Format("Stackedin_Conv%d_s%d_ch%d", conv, layer, ink); };
+      const auto dots = [&](int32_t ink) { return Format("StackedHT_Conv%d_s%d_ch%d", conv, layer, ink); };
+      TAVO_TRY(StartChannelDumps(levels, printed(image), inkSet_, conv));
+      TAVO_TRY(StartChannelDumps(dots, printed(image), inkSet_, std::nullopt));
     }
   }
   for (int32_t group = 0; group < groups_.Count(); ++group) {
     for (int32_t layer = 0; layer < layerCount_; ++layer) {
-      TAVO_TRY(start(Format("OutLayer_g%d_s%d", group, layer), printed(images_[0]), inkSet_, std::nullopt));
+      const auto dots = [&](int32_t ink) { return Format("OutLayer_g%d_s%d_ch%d", group, layer, ink); };
+      TAVO_TRY(StartChannelDumps(dots, printed(images_[0]), inkSet_, std::nullopt));
     }
+  }
+  return TAVO_OK;
+}
+
+// One dump for each code: of a conversion's 8-bit samples, or without a conversion of dots.
+Result StackedHalftoneProcessor::StartChannelDumps(const std::function<std::string(int32_t)>& nameOf,
+                                                   const IMAGE_INFO& image, std::span<const int32_t> codes,
+                                                   std::optional<int32_t> conv) {
+  const int32_t bits = parameters_->IntOr(Param::BitsPerColor, 0);
+  for (int32_t channel = 0; channel < CountOf(codes); ++channel) {
+    const std::string name = nameOf(channel);
+    const DumpPage page = DumpPageOf(name, image, codes.subspan(channel, 1));
+    RawImageDump& dump = Dump(name);
+    TAVO_TRY(CheckDumpStarted(conv ? dump.StartConvPage(page, *conv) : dump.StartHeadPageSingle(page, 1, bits)));
   }
   return TAVO_OK;
 }
