@@ -8,16 +8,16 @@
 namespace tavo {
 
 Result CP3Page::Send(RasterBandView band) {
-  if (!IsContinuedBy(band)) TAVO_TRY(SendGathered());
-
-  std::vector<RasterBandView> chunks;
-  if (gathered_.Height() > 0) {
+  if (gathered_.Height() > 0 && IsContinuedBy(band)) {
     TAVO_TRY(Gather(band));
     if (gathered_.Height() < kChunkLines) return TAVO_OK;
-    chunks.push_back(gathered_);
   }
+
+  std::vector<RasterBandView> chunks;
+  if (gathered_.Height() > 0) chunks.push_back(gathered_);
   for (; band.Height() >= kChunkLines; band.DropLines(kChunkLines)) chunks.push_back(band.FirstLines(kChunkLines));
 
+  // Gathered lines that could not be sent stay, since the bands that brought them have been answered with success.
   int32_t linesSent = 0;
   const Result result = writer_.WriteChunks(chunks, &linesSent);
   if (linesSent > 0) gathered_ = {};
@@ -25,7 +25,8 @@ Result CP3Page::Send(RasterBandView band) {
 }
 
 Result CP3Page::Flush() {
-  const Result result = SendGathered();
+  int32_t linesSent = 0;
+  const Result result = gathered_.Height() > 0 ? writer_.WriteChunk(gathered_, &linesSent) : TAVO_OK;
   gathered_ = {};
   buffer_.Release();
   writer_.ReleaseBuffers();
@@ -49,15 +50,6 @@ Result CP3Page::Gather(RasterBandView& band) {
   gathered_ = {ImageView(buffer_.Data(), lines * lineBytes, band.Width(), lines, lineBytes, band.Type()),
                held > 0 ? gathered_.Position() : band.Position()};
   band.DropLines(lines - held);
-  return TAVO_OK;
-}
-
-// Lines that could not be sent stay, since the bands that brought them have been answered with success.
-Result CP3Page::SendGathered() {
-  if (gathered_.Height() == 0) return TAVO_OK;
-  int32_t linesSent = 0;
-  TAVO_TRY(writer_.WriteChunk(gathered_, &linesSent));
-  gathered_ = {};
   return TAVO_OK;
 }
 

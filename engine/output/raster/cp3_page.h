@@ -23,7 +23,6 @@ class CP3Page {
  private:
   bool IsContinuedBy(const RasterBandView& band) const;
   Result Gather(RasterBandView& band);
-  Result SendGathered();
 
   RasterBandView gathered_;  // packed lines in `buffer_`
   ByteBuffer buffer_;

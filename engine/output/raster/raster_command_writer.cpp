@@ -62,7 +62,8 @@ int32_t RasterCommandWriter::CutIntoStrips(std::span<const RasterBandView> chunk
   return count;
 }
 
-// Fails only when the work could not be handed out. What became of each strip is in `strips_`.
+// Fails only when the work could not be handed out. What became of each strip, up to the first that failed,
+// is in `strips_`.
 Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks) {
   const int32_t count = CutIntoStrips(chunks);
 
@@ -73,6 +74,7 @@ Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks) {
   while (done < count && threads <= 1) {
     Strip& strip = strips_[done++];
     strip.result = CompressStrip(strip, workers_[0]);
+    if (strip.result != TAVO_OK) return TAVO_OK;
     const int64_t effort = strip.pixels.ByteSize() + kEffortPerBlockByte * strip.block.Size();
     threads = std::min(threadCount_, ThreadsWorthStarting(effort * (count - done)));
   }
@@ -81,7 +83,8 @@ Result RasterCommandWriter::Compress(std::span<const RasterBandView> chunks) {
     Strip& strip = strips_[done + number];
     return strip.result = CompressStrip(strip, workers_[thread]);
   };
-  return FanOut(threads, count - done, compress).threads;
+  const FanOutResult shared = FanOut(threads, count - done, compress);
+  return shared.threads == TAVO_OK ? TAVO_OK : FirstFailure(shared.tasks, shared.threads);
 }
 
 // Only the worker's buffer has room for the worst case, so that a tall band costs no more than it compresses to.
