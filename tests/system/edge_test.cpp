@@ -244,6 +244,7 @@ TEST(EdgePageStart, FailsWithAMessageAndSendsNothing) {
       {set(param::GeometricBlurSigma, 0), TAVO_ERR_PARAM_OUTRANGE, "IDS32_E_GEOMETRIC_BLUR_SIGMA is ZERO"},
       {set(param::GeometricResY, 0), TAVO_ERR_PARAM_OUTRANGE, "Geometric resolution (600x0)"},
       {set(param::HalftoneResX, 0), TAVO_ERR_UNKNOWN, "SetGeometricImageInfo Error"},
+      {set(param::HalftoneResX, 300), TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_size_x (0) <= 0"},
       {set(param::MergedResX, 600), TAVO_ERR_PARAM_OUTRANGE, "Geometric merge factors (1x2)"},
       {set(param::HeadSplitCount, 2), TAVO_ERR_PARAM_OUTRANGE, "OUTGROUP num(0) != head split num(2)"},
   };

@@ -45,8 +45,10 @@ XY GeometricEdgeFilter::ImageFactors() const {
 
 FilterResult GeometricEdgeFilter::SetGeometricImageInfo(const IMAGE_INFO& image) {
   if (mode_ == GeometricMode::Off) return FilterResult::Ok;
+  if (!resolutions_.halftone.AreBothAtLeast(1) || !resolutions_.geometric.AreBothAtLeast(1)) {
+    return FilterResult::NoResolution;
+  }
   const XY factors = ImageFactors();
-  if (!resolutions_.halftone.AreBothAtLeast(1) || !factors.AreBothAtLeast(1)) return FilterResult::NoResolution;
   const int64_t width = int64_t{image.image_size_x} * factors.x;
   const int64_t height = int64_t{image.image_size_y} * factors.y;
   if (!ToInt32(width) || !ToInt32(height)) return FilterResult::NoMemory;
@@ -64,12 +66,14 @@ FilterResult GeometricEdgeFilter::SetGeometricImageInfo(const IMAGE_INFO& image)
   return FilterResult::Ok;
 }
 
-void GeometricEdgeFilter::SetGeometricConvertInfo(const CONV_INFO& conv) {
+bool GeometricEdgeFilter::SetGeometricConvertInfo(const CONV_INFO& conv) {
+  if (mode_ != GeometricMode::Off && images_.empty()) return false;
   inks_ = InkList(InksOf(conv));
   CONV_INFO record = conv;
   record.p_out_ink_code = inks_.data();
   convs_.Clear();
   for (record.image_index = 0; record.image_index < images_.Count(); ++record.image_index) convs_.Add(record);
+  return true;
 }
 
 FilterResult GeometricEdgeFilter::Process(PageImage& source, PageImage& result, int32_t blurSize, float sigma,

@@ -37,9 +37,10 @@ class GeometricEdgeFilter {
   // False when the merged image would have no cell of the checkerboard, and so be blank.
   bool CanMerge() const { return MergeFactors().AreBothAtLeast(2); }
 
-  // Both take the record of the collected page. The image comes first: it settles how many records there are.
+  // Both take the record of the collected page. The image settles how many records there are, so a conversion
+  // that comes before it is refused.
   FilterResult SetGeometricImageInfo(const IMAGE_INFO& image);
-  void SetGeometricConvertInfo(const CONV_INFO& conv);
+  [[nodiscard]] bool SetGeometricConvertInfo(const CONV_INFO& conv);
   std::span<const IMAGE_INFO> GetGeometricImageInfo() const { return images_; }
   std::span<const CONV_INFO> GetGeometricConvertInfo() const { return convs_; }
   // How many pixels of those images there are to one of the collected page.

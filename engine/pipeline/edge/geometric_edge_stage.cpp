@@ -164,7 +164,7 @@ Result GeometricEdgeStage::DescribeFilteredPage(const IMAGE_INFO& hostImage) {
   TAVO_REQUIRE(described == FilterResult::Ok, described == FilterResult::NoMemory ? TAVO_ERR_MEMORY : TAVO_ERR_UNKNOWN,
                "SetGeometricImageInfo Error\n");
   TAVO_REQUIRE(!filter_.GetGeometricImageInfo().empty(), TAVO_ERR_UNKNOWN, "GetGeometricImageInfo Error\n");
-  filter_.SetGeometricConvertInfo(conv);
+  TAVO_REQUIRE(filter_.SetGeometricConvertInfo(conv), TAVO_ERR_UNKNOWN, "SetGeometricConvertInfo Error\n");
   TAVO_REQUIRE(!filter_.GetGeometricConvertInfo().empty(), TAVO_ERR_UNKNOWN, "GetGeometricConvertInfo Error\n");
   TAVO_REQUIRE(IsStacked() || filter_.CanMerge(), TAVO_ERR_PARAM_OUTRANGE,
                "Geometric merge factors (%dx%d) are not supported\n", filter_.MergeFactors().x,
