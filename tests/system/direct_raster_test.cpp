@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "tests/system/harness.h"
+#include "tests/system/tap/module_tap.h"
 
 namespace tavo::test {
 namespace {
@@ -133,7 +134,9 @@ TEST(DirectRaster, PutsEachChannelAtItsInkAndLeavesTheOtherInksEmpty) {
     for (const Ints& codes : {Ints{205, 202}, Ints{201, 202}}) {
       SCOPED_TRACE(testing::Message() << "type " << type << ", first ink " << codes[0]);
       const Image image = TestImage(type, 18, 9, 1, codes);
-      ExpectPixels(host, {{image}}, ToneKind::Inks, 8,
+      // Channels of 16 bits that are in their places already are sent without the other inks.
+      const bool asGiven = type == TAVO_DATA_INK_DIRECT_16 && codes[0] == 201;
+      ExpectPixels(host, {{image}}, ToneKind::Inks, asGiven ? 4 : 8,
                    [&, own = ChannelsOf(image)](int32_t x, int32_t y, int32_t byte) {
                      return own(x, y, std::ranges::find(codes, 201 + byte) - codes.begin());
                    });
@@ -159,6 +162,7 @@ TEST(DirectRaster, ComposesSixBytePixelsOnlyOnPagesThatAskForIt) {
   const Image fifth = TestImage(TAVO_DATA_INK_DIRECT, 23, 10, 2, {TAVO_INK_COMPOSED_5TH}).Rearranged(false, 3);
   const Image sixth = TestImage(TAVO_DATA_INK_DIRECT_16, 23, 10, 3, {TAVO_INK_COMPOSED_6TH});
   const Image inks = TestImage(TAVO_DATA_INK_DIRECT, 23, 10, 4);
+  const Image twoInks = TestImage(TAVO_DATA_INK_DIRECT, 23, 10, 5, {ink::kBlack, ink::kCyan});  // plays no part
   const auto composed = [&](const Image& first, bool withSixth) -> ByteAt {
     return [=, last = ChannelsOf(sixth)](int32_t x, int32_t y, int32_t byte) {
       return byte < 4    ? first.Sample(x, y, byte)
@@ -171,6 +175,7 @@ TEST(DirectRaster, ComposesSixBytePixelsOnlyOnPagesThatAskForIt) {
   host.Set(param::ComposePixels, 1);
   ExpectPixels(host, PageOf({colors, fifth, sixth}), ToneKind::Composed, 8, composed(colors, true));
   ExpectPixels(host, PageOf({inks, fifth}), ToneKind::Composed, 8, composed(inks, false));
+  ExpectPixels(host, PageOf({colors, fifth, twoInks}), ToneKind::Composed, 8, composed(colors, false));
   ExpectPixels(host, {{colors}}, ToneKind::Composed, 8, ChannelsOf(colors));
   ExpectPixels(host, {{inks}}, ToneKind::Inks, 4, ChannelsOf(inks));
 }
@@ -183,8 +188,9 @@ TEST(DirectRaster, ComposesAreasOfDifferentWidths) {
   for (const auto& [first, second] : {std::pair(20, 12), std::pair(12, 20)}) {
     const Band band = {{0, 0, first, 5}};
     BandRecords records(page, band);
-    records.areas.push_back({{0, 0, second, 5}, band.clip});
-    records.interleaved[1].area_info_index = 1;
+    // The colours have the second area: it is theirs that counts, and not the first.
+    records.areas.insert(records.areas.begin(), {{0, 0, second, 5}, band.clip});
+    records.interleaved[0].area_info_index = 1;
 
     host.ClearOutput();
     host.Check(host.StartJob());
@@ -319,14 +325,18 @@ TEST(DirectRaster, TheStreamIsTheSameForAnyThreadsBandsAndRing) {
   }
 }
 
-TEST(DirectRaster, CountsDotsOnlyWhenAskedAndSendsTheSamePixels) {
-  const Page page{{TestImage(TAVO_DATA_CMYK, 40, 20)}};
-  TestHost host(Raster());
-  const DotPage dots = host.ExpectedDots(page);
+std::vector<uint64_t> CountsOf(const DotPage& dots) {
   std::vector<uint64_t> counts;
   for (const int32_t ink : dots.Inks()) {
     for (const uint64_t count : dots.Count(ink)) counts.push_back(count);
   }
+  return counts;
+}
+
+TEST(DirectRaster, CountsDotsOnlyWhenAskedAndSendsTheSamePixels) {
+  const Page page{{TestImage(TAVO_DATA_CMYK, 40, 20)}};
+  TestHost host(Raster());
+  const std::vector<uint64_t> counts = CountsOf(host.ExpectedDots(page));
 
   host.Set(param::InkAmountMode, ink_amounts::kWhilePrinting);
   host.Set(param::OutputSelection, kCommandsAndDots);
@@ -338,6 +348,42 @@ TEST(DirectRaster, CountsDotsOnlyWhenAskedAndSendsTheSamePixels) {
   host.PrintJob(page);
   EXPECT_EQ(host.DotCounts(), counts);
   EXPECT_THAT(host.Stream(), IsEmpty());
+}
+
+TEST(DirectRaster, CountsTheDotsOfInksThatItRearrangesForThePrinter) {
+  using namespace ink;
+  for (const int32_t printMode : {mode::kDirectRaster, mode::kStackedRaster}) {
+    TestHost host(Raster({.mode = printMode}));
+    host.Set(param::InkAmountMode, ink_amounts::kWhilePrinting);
+    host.Set(param::OutputSelection, kCommandsAndDots);
+    for (const int32_t type : {TAVO_DATA_INK_DIRECT, TAVO_DATA_INK_DIRECT_16}) {
+      for (const Ints& codes : {Ints{kBlack, kYellow, kCyan, kMagenta}, Ints{kBlack, kCyan}, Ints{kCyan, kMagenta}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << printMode << ", type " << type << testing::PrintToString(codes));
+        const Page page{{TestImage(type, 20, 9, 1, codes).Rearranged(codes[1] == kCyan, 2)}};
+        host.PrintJob(page, BandsOf(page, 5));
+        const auto layerDots = [&](const Screening& screening) { return ExpectedDots(screening, page); };
+        const Screening screening = host.CurrentScreening();
+        EXPECT_EQ(host.DotCounts(), CountsOf(printMode == mode::kStackedRaster ? MergedLayers(screening, layerDots)
+                                                                               : layerDots(screening)));
+      }
+    }
+  }
+}
+
+TEST(DirectRaster, ABandThatTheHalftonerCannotTakeFailsAndIsNotSent) {
+  ModuleTap tap("sample_halftone");
+  const Page page{{TestImage(TAVO_DATA_CMYK, 4, 4)}};
+  TestHost host(Raster({.change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }}));
+  host.Set(param::OutputSelection, kCommandsAndDots);
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+  tap.SetScript([](const ModuleCall& call) {
+    return call.Entry() == "HTIF_GetOutputBufferSize" ? TAVO_RESULT{TAVO_ERR_RESOURCE} : call.Proceed();
+  });
+  EXPECT_EQ(host.BandOut(page, Lines(page, 0, 4)), TAVO_ERR_RESOURCE);
+  tap.SetScript([](const ModuleCall& call) { return call.Proceed(); });
+  host.Check(host.EndPage());
+  EXPECT_THAT(host.Decode().pages.at(0).tones, IsEmpty());
 }
 
 // ---- A host that refuses ----

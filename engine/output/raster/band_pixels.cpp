@@ -8,8 +8,6 @@
 namespace tavo {
 namespace {
 
-constexpr int32_t kColorBytes = 4;
-constexpr int32_t kComposedBytes = 6;
 constexpr int32_t kDataExtraPlane = 16;  // a data type that only composition knows
 
 // One image's share of a band.
@@ -85,8 +83,7 @@ bool IsLoneInk(const IMAGE_INFO& image) {
 void Compose(const Source& source, Canvas& canvas) {
   const IMAGE_INFO& image = source.image;
   const bool isInks = image.data_type == TAVO_DATA_INK_DIRECT;
-  const bool hasColors = image.data_ch_num == kColorBytes || image.data_ch_num == kComposedBytes;
-  if (image.data_type == TAVO_DATA_CMYK || (isInks && hasColors)) {
+  if (image.data_type == TAVO_DATA_CMYK || (isInks && HoldsComposedColors(image.data_ch_num))) {
     canvas.Paint(source, kColorBytes, 0);
   } else if ((isInks || image.data_type == kDataExtraPlane) && image.data_ch_num == 1) {
     if (image.p_data_ch_code[0] == TAVO_INK_COMPOSED_5TH) canvas.Paint(source, 1, kColorBytes);
@@ -119,7 +116,7 @@ Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view) {
 }
 
 Result ComposePixels(const Band& band, ByteBuffer& buffer, RasterBandView* view) {
-  const TAVO_RECT& rect = band.areas[0].band_rect;
+  const TAVO_RECT& rect = band.areas[band.bitmaps[0].area_info_index].band_rect;
   Canvas canvas(buffer, rect, kComposedBytes);
   if (!canvas.Clear()) return TAVO_ERR_MEMORY;
   for (size_t i = 0; i < band.bitmaps.size(); ++i) Compose(Source(band, i), canvas);

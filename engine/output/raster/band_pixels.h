@@ -9,10 +9,19 @@
 
 namespace tavo {
 
+inline constexpr int32_t kColorBytes = 4;
+inline constexpr int32_t kComposedBytes = 6;
+
+// Whether an ink-direct image with that many channels gives composed pixels their colours.
+constexpr bool HoldsComposedColors(int32_t channelCount) {
+  return channelCount == kColorBytes || channelCount == kComposedBytes;
+}
+
 // The pixels of the band's only image, which must be RGB, CMYK or ink-direct.
 Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view);
 
-// Six-byte pixels in the first area: four colours from one image, and two special inks from images of their own.
+// Six-byte pixels in the first image's area: four colours from one image, and two special inks from images of their
+// own. Each image is laid from that area's corner on.
 Result ComposePixels(const Band& band, ByteBuffer& buffer, RasterBandView* view);
 
 }  // namespace tavo

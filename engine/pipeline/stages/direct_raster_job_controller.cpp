@@ -1,6 +1,9 @@
 #include "engine/pipeline/stages/direct_raster_job_controller.h"
 
+#include <algorithm>
+
 #include "engine/output/controllers/direct_raster_output_controller.h"
+#include "engine/output/raster/band_pixels.h"
 #include "engine/pipeline/halftone/single_halftone_processor.h"
 #include "engine/pipeline/halftone/stacked_halftone_processor.h"
 #include "engine/pipeline/stages/channel_interleave.h"
@@ -13,12 +16,21 @@ bool HasSeveralInks(const BandImage& image) {
   return image.info.data_type == TAVO_DATA_INK_DIRECT && image.channels.Count() > 1;
 }
 
-// Where several images are composed, it is the number of its channels that marks the one with the colours.
+// But for one with 16-bit samples whose channels begin that set: the printer gets no more than those.
+bool KeepsItsChannels(const HSCtrl& job, int32_t image) {
+  const IMAGE_INFO& info = job.Images()[image];
+  return Has16BitSamples(info) &&
+         std::ranges::mismatch(ChannelsOf(info), job.SrcInkAll()).in1 == ChannelsOf(info).end();
+}
+
+// Where several images are composed, it is the number of channels that the host gave which marks the one with the
+// colours. Widening to the ink set must neither take that mark away nor confer it.
 void KeepColorImageMark(BandImage& printed, const BandImage& original) {
-  constexpr int32_t kColorImageChannels[] = {4, 6};
-  const int32_t count = original.channels.Count();
-  if (Contains(kColorImageChannels, count) && count < printed.channels.Count()) {
-    printed.channels = InkList(AsSpan(printed.channels.data(), count));
+  if (!HasSeveralInks(original)) return;
+  if (!HoldsComposedColors(original.channels.Count())) {
+    printed = original;
+  } else if (printed.channels.Count() > kColorBytes) {
+    printed.channels = InkList(AsSpan(printed.channels.data(), kColorBytes));
   }
 }
 
@@ -69,7 +81,7 @@ Result DirectRasterJobController::PackForPrinter(WorkingBand& band) {
   for (int32_t i = 0; i < band.bitmapCount; ++i) {
     BandImage& image = band.images[i];
     const TAVO_RECT& rect = band.RectOf(image);
-    if (HasSeveralInks(image)) SelectChannels(image, Job().SrcInkAll());
+    if (HasSeveralInks(image) && !KeepsItsChannels(Job(), i)) SelectChannels(image, Job().SrcInkAll());
 
     const bool limited = Processor()->LimitsInk(image.info);
     TAVO_TRY(
@@ -90,7 +102,7 @@ Result DirectRasterJobController::PackForModule(WorkingBand& band, const Working
     if (!HasSeveralInks(original.images[i])) continue;
     const InkList& given = original.images[i].channels;
     const bool wholeSet = given.Count() == Processor()->GetInkSetCount();
-    if (wholeSet && given.Count() == image.channels.Count()) continue;
+    if (wholeSet && given.Count() == Job().SrcInkAll().Count()) continue;
 
     SelectChannels(image, wholeSet ? Processor()->GetInkSet() : given);
     TAVO_TRY(InterleaveChannels(image, band.RectOf(image), PixelAccess::ReadOnly, modulePixels_[i]));
