@@ -46,12 +46,16 @@ class Instance {
     return {values, values + count};
   }
 
-  int32_t FirstPrintMode() {
+  // The engine lists the modes that suit the spool type, but does not stop a host from selecting another.
+  void SelectPrintMode(std::optional<int32_t> wanted) {
     int32_t count = 0;
     engine_.EnumPmIndex(handle_, nullptr, &count);  // without a buffer, it only counts
     std::vector<int32_t> modes(std::max(count, 1));
     Check("TAVO_EnumPmIndex", engine_.EnumPmIndex(handle_, modes.data(), &count));
-    return modes.front();
+    if (wanted && std::ranges::count(modes, *wanted) == 0) {
+      throw std::runtime_error("the print mode does not suit the spool type");
+    }
+    Set(public_id::PrintMode, wanted.value_or(modes.front()));
   }
 
   void PrintJob(const Picture& picture, const PrintSettings& settings) {
@@ -103,7 +107,7 @@ class Instance {
 std::vector<InkAmount> Print(const EngineLibrary& engine, const PrintSettings& settings, const Picture& picture,
                              std::ostream& stream) {
   Instance instance(engine, settings, stream);
-  instance.Set(public_id::PrintMode, settings.printMode ? *settings.printMode : instance.FirstPrintMode());
+  instance.SelectPrintMode(settings.printMode);
   instance.Set(public_id::ThreadCount, settings.threads);
   instance.Set(public_id::InkAmountMode, ink_amounts::kWhilePrinting);
 

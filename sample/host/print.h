@@ -36,7 +36,7 @@ struct EngineError : std::runtime_error {
   std::string text;  // empty unless the INI file names a log directory
 };
 
-// Prints the picture as a job of one page. Throws EngineError.
+// Prints the picture as a job of one page. Throws EngineError, or std::runtime_error for an unsuitable mode.
 std::vector<InkAmount> Print(const EngineLibrary& engine, const PrintSettings& settings, const Picture& picture,
                              std::ostream& stream);
 
