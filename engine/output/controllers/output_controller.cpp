@@ -197,7 +197,7 @@ Result OutputController::SendPageEnd(bool aborted, int32_t bannerMode) {
 
 Result OutputController::StartRepeatMode() {
   const Result sent = SendAndWait(OutputTag::Repeat, CommandGroup::RepeatStart);
-  repeatMode_ = true;
+  repeatMode_ = true;  // also after a refusal; EndJob clears it then
   return FirstFailure(sent, Params().WriteInt(Param::SequenceCount, 0));
 }
 

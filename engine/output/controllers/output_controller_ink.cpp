@@ -83,6 +83,7 @@ uint32_t DropletAmount(std::span<const uint8_t> totals, int32_t slot, std::span<
   }
   if (!prints) return 0;
 
+  // Hosts may count on it: the skipped pixels are made up for here even when the totals include them already.
   const uint64_t step = static_cast<uint64_t>(skip) + 1;
   const uint64_t tenths = std::max(volume * step * step / kVolumePerTenth, kTenths);
   return static_cast<uint32_t>((tenths + kTenths / 2) / kTenths);

@@ -160,6 +160,7 @@ Result Type6OutputController::FinishPage(bool aborted, int32_t bannerMode) {
   return ClosePage(aborted, bannerMode);
 }
 
+// Printers may count on it: the fill ends at the height in print lines, also where merged layers make a page higher.
 Result Type6OutputController::FillToPageEnd() {
   ReadInkIds();
   const auto resolution = Params().Int(Param::PrintResY);
