@@ -205,6 +205,14 @@ TEST(InkAmounts, AJobThatTheModuleCannotEndFailsOnceAndCanThenBeFinished) {
   EXPECT_EQ(host.Decode().Groups().back(), Group::JobEnd);
 }
 
+TEST(InkAmounts, AJobMayEndBeforeItsFirstPage) {
+  TestHost host(Counting({.inkModule = true}));
+  host.Check(host.StartJob());
+  EXPECT_EQ(host.EndJob(), TAVO_OK);
+  EXPECT_EQ(host.Decode().Groups().back(), Group::JobEnd);
+  EXPECT_THAT(host.GetInts(param::InkAmounts), ElementsAre(0, 0, 0, 0));
+}
+
 TEST(InkAmounts, CountingCanBeSwitchedInsideAJob) {
   TestHost host(Counting({.inkModule = true}));
   for (const int32_t switchedTo : {ink_amounts::kOff, ink_amounts::kWhilePrinting, ink_amounts::kWhilePrinting}) {

@@ -68,8 +68,10 @@ Result InkAmountClient::StartJob() {
 
 Result InkAmountClient::EndJob() {
   jobOpen_ = false;
-  return Step("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded,
-              "Ink consumption calculation end job error\n");
+  const Result ended = Step("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded,
+                            "Ink consumption calculation end job error\n");
+  // The module learns the inks from the first page. It fails a job that ends before that, but no amount is lost.
+  return knowsInks_ ? ended : TAVO_OK;
 }
 
 Result InkAmountClient::StartPage() {
@@ -99,6 +101,7 @@ Result InkAmountClient::PushPageParams(const CPRTInfoSet& params, const IMAGE_IN
   const std::vector<int32_t> inks = params.Ints(Param::InkSetAll);
   TAVO_TRY(SetInt(ZUIDS32_ZU_PRINT_UNIT, params.IntOr(Param::PrintUnit, 0)));
   TAVO_TRY(SetValue(ZUIDS32_ZU_INK_ORDER, inks.data(), CountOf(inks)));
+  knowsInks_ = true;
   TAVO_TRY(SetInt(ZUIDS32_ZU_PRINT_RESOLUTION_X, params.Int(Param::PrintResX)));
   TAVO_TRY(SetInt(ZUIDS32_ZU_PRINT_RESOLUTION_Y, params.Int(Param::PrintResY)));
   TAVO_TRY(SetInt(ZUIDS32_ZU_SOURCE_RESOLUTION_X, image.image_res_x));

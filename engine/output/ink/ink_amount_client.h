@@ -56,6 +56,7 @@ class InkAmountClient : public ErrorReporter {
   InkTrace trace_;
   State state_ = State::NoInstance;
   bool jobOpen_ = false;
+  bool knowsInks_ = false;
   bool dotsAdded_ = false;  // those of the page in progress
   int32_t imageSizeX_ = 0;
   int32_t imageSizeY_ = 0;
