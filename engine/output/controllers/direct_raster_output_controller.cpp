@@ -27,7 +27,7 @@ DirectRasterOutputController::~DirectRasterOutputController() = default;
 Result DirectRasterOutputController::Open(int32_t spoolType, TAVO_SPOOL_FUNC callback, void* user) {
   TAVO_TRY(OpenStream(spoolType, callback, user));
   page_ = TryMake<CP3Page>(Sink());
-  if (!page_) LogError("new fail(CP3Page)\n");
+  TAVO_REQUIRE(page_, TAVO_ERR_MEMORY, "new fail(CP3Page)\n");  // such an instance could never print or end a page
   return InitInkClient();
 }
 
