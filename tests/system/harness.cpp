@@ -30,6 +30,19 @@ void Configure(Printer& printer, const HostOptions& options, const TempDir& dire
 
 }  // namespace
 
+TAVO_SPOOL_FUNC SpoolFunction(int32_t spoolType, TAVO_WRITE_FUNC write, TAVO_TAGGED_WRITE_FUNC taggedWrite,
+                              TAVO_DATA_OUT_FUNC dataOut) {
+  switch (spoolType) {
+    case TAVO_SPOOL_INTERLEAVE_TAGGED:
+      return reinterpret_cast<TAVO_SPOOL_FUNC>(taggedWrite);
+    case TAVO_SPOOL_INK_PLANES:
+    case TAVO_SPOOL_DOT_PLANES:
+      return reinterpret_cast<TAVO_SPOOL_FUNC>(dataOut);
+    default:
+      return reinterpret_cast<TAVO_SPOOL_FUNC>(write);
+  }
+}
+
 struct TestHost::Callbacks {
   // Nothing may be thrown into the engine: a host that cannot keep the data refuses them.
   template <typename Record>
@@ -73,17 +86,7 @@ struct TestHost::Callbacks {
     });
   }
 
-  static TAVO_SPOOL_FUNC For(int32_t spoolType) {
-    switch (spoolType) {
-      case TAVO_SPOOL_INTERLEAVE_TAGGED:
-        return reinterpret_cast<TAVO_SPOOL_FUNC>(&TaggedWrite);
-      case TAVO_SPOOL_INK_PLANES:
-      case TAVO_SPOOL_DOT_PLANES:
-        return reinterpret_cast<TAVO_SPOOL_FUNC>(&Planes);
-      default:
-        return reinterpret_cast<TAVO_SPOOL_FUNC>(&Write);
-    }
-  }
+  static TAVO_SPOOL_FUNC For(int32_t spoolType) { return SpoolFunction(spoolType, Write, TaggedWrite, Planes); }
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {

@@ -95,6 +95,10 @@ struct Outcome {
 };
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
 
+// The one of the three callbacks that the spool type calls.
+TAVO_SPOOL_FUNC SpoolFunction(int32_t spoolType, TAVO_WRITE_FUNC write, TAVO_TAGGED_WRITE_FUNC taggedWrite,
+                              TAVO_DATA_OUT_FUNC dataOut);
+
 class TestHost {
  public:
   explicit TestHost(HostOptions options = {});

@@ -7,12 +7,16 @@
 
 namespace tavo::test {
 
-ModuleTap::ModuleTap(const std::string& module)
-    : path_(BuiltLibrary(module + "_tap")), module_(Open(BuiltLibrary(module))), tapLibrary_(Open(path_)) {
+ModuleTap::ModuleTap(const std::string& module) : ModuleTap(module, BuiltLibrary(module)) {}
+
+ModuleTap::ModuleTap(const std::string& module, const std::string& modulePath)
+    : path_(BuiltLibrary(module + "_tap")), module_(Open(modulePath)), tapLibrary_(Open(path_)) {
   Connect(&listener_);
 }
 
 ModuleTap::~ModuleTap() { Connect(nullptr); }
+
+AnyFunction ModuleTap::Entry(const char* name) const { return platform::FindFunction(module_.get(), name); }
 
 void ModuleTap::SetScript(Script script) {
   script_ = std::move(script);
@@ -31,7 +35,7 @@ ModuleTap::Library ModuleTap::Open(const std::string& path) {
 
 TAVO_RESULT ModuleTap::Receive(void* context, const TappedCall& tapped) {
   ModuleTap& tap = *static_cast<ModuleTap*>(context);
-  const ModuleCall call(tapped, platform::FindFunction(tap.module_.get(), tapped.entry), ++tap.callCount_);
+  const ModuleCall call(tapped, tap.Entry(tapped.entry), ++tap.callCount_);
   return tap.script_ ? tap.script_(call) : call.Proceed();
 }
 

@@ -1,4 +1,4 @@
-// Puts a test between the engine and one of the sample modules:
+// Puts a test between the engine and one of its modules:
 //
 //   ModuleTap tap("sample_interleave");
 //   TestHost host({.spoolType = 0, .change = [&](Printer& printer) { printer.ini["LS"] = tap.Path(); }});
@@ -31,7 +31,7 @@ class ModuleCall {
   T& Argument(int32_t index) const {
     return *static_cast<T*>(call_.arguments[index]);
   }
-  // Hands the call to the sample module.
+  // Hands the call to the module.
   TAVO_RESULT Proceed() const { return call_.invoke(real_, call_.arguments); }
 
  private:
@@ -44,12 +44,16 @@ class ModuleTap {
  public:
   // By the name of the module's target. Until there is a script, every call proceeds.
   explicit ModuleTap(const std::string& module);
+  // For a module whose file is not named after its target.
+  ModuleTap(const std::string& module, const std::string& modulePath);
   ~ModuleTap();
   ModuleTap(const ModuleTap&) = delete;
   ModuleTap& operator=(const ModuleTap&) = delete;
 
   // Of the library that the engine is to load in the module's place.
   const std::string& Path() const { return path_; }
+  // The module's own entry.
+  AnyFunction Entry(const char* name) const;
 
   // The script answers every call, on the engine's threads, and must not throw. Set it between the engine's calls.
   using Script = std::function<TAVO_RESULT(const ModuleCall& call)>;
