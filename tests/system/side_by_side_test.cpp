@@ -42,6 +42,10 @@ Printed Print(TestHost& host, const Page& page) {
 }
 
 TEST(SideBySide, EightInstancesPrintWhatEachPrintsAlone) {
+#ifdef __SANITIZE_THREAD__
+  // The sanitizer cannot see the dynamic loader's lock, and would take every unloading for a race.
+  const TestHost keepsModulesLoaded({.spoolType = TAVO_SPOOL_INTERLEAVE, .inkModule = true});
+#endif
   constexpr int32_t kRounds = 4;
   std::vector<std::unique_ptr<TestHost>> hosts;
   std::vector<Page> pages;
