@@ -277,7 +277,7 @@ TEST(SpecialParameters, TheCalibrationIsComparedWithTheProfileWheneverEitherIsSe
   }
 }
 
-TEST(SpecialParameters, ReinitialisingKeepsTheIniPathsAndNothingElse) {
+TEST(SpecialParameters, ReinitialisingKeepsTheIniPathsButNotItsNumbersOrTheHostsValues) {
   TestHost host({.threads = 3});
   const std::string modulePath = host.GetText(param::HalftoneModulePath);
   host.Set(param::PrintMode, mode::kOneBit);
@@ -292,7 +292,6 @@ TEST(SpecialParameters, ReinitialisingKeepsTheIniPathsAndNothingElse) {
   EXPECT_EQ(host.Get(param::IdLimit), 2366);
   EXPECT_EQ(host.GetText(param::HalftoneModulePath), modulePath);
 
-  host.Set(param::SpoolType, TAVO_SPOOL_LINE_RECORDS);  // the sample's commands tell it to the printer
   const Page page{{TestImage(TAVO_DATA_RGB, 16, 8)}};
   host.PrintJob(page);
   EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(page)), "");

@@ -1,6 +1,8 @@
 // What the print-mode index decides: definitions, modes, the second index and the rules.
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "tests/system/parameter_calls.h"
 
 namespace tavo::test {
@@ -123,6 +125,29 @@ TEST(PrintModes, OnlyThoseForTheSpoolTypeAreListed) {
   EXPECT_EQ(TAVO_EnumPmIndex(host.Handle(), nullptr, &count), TAVO_ERR_BUFFER);
   count = -1;
   EXPECT_EQ(TAVO_EnumPmIndex(host.Handle(), &first, &count), kRange);
+}
+
+// An edge page opens the command resource once more, and only the spool type's own key names it.
+TEST(PrintModes, ReinitialisingKeepsWhatCreationSettled) {
+  TestHost host({.mode = mode::kEdgeMerged, .change = [](Printer& printer) {
+                   printer.ini["CD"] = std::exchange(printer.ini["CR"], "missing");
+                   printer.Set(param::SpoolRingMegabytes, 1);
+                 }});
+  const Page page{{TestImage(TAVO_DATA_RGB, 16, 8)}};
+  const auto stream = [&] {
+    host.ClearOutput();
+    host.PrintJob(page);
+    return host.Stream();
+  };
+  const Ints modes = ListedModes(host);
+  const Bytes before = stream();
+
+  host.Set(param::Reinitialize, 1);
+  EXPECT_EQ(ListedModes(host), modes);
+  EXPECT_EQ(host.Get(param::SpoolRingMegabytes), 0);
+  EXPECT_EQ(host.Get(param::InterfaceLevel), 300);
+  EXPECT_EQ(host.GetText(param::EngineVersion), "2.0.1.15031");
+  EXPECT_EQ(stream(), before);
 }
 
 TEST(PrintModes, ASecondIndexAddsModesUntilItIsClosed) {

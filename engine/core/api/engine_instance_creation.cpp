@@ -29,6 +29,7 @@ Result EngineInstance::Create(const char* iniPath, int32_t spoolType, TAVO_SPOOL
   TAVO_TRY(ResolveSpoolType(spoolFunction));
   if (const auto path = ReadOwnCommandResourcePath(iniPath, spoolType_)) {
     TAVO_TRY(parameters_.WriteText(Param::CommandResourcePath, *path));
+    TAVO_TRY(parameters_.KeepOnReinitialize(Param::CommandResourcePath));
   }
   TAVO_TRY(MakeStage());
   TAVO_TRY(PublishIdentity());
@@ -73,8 +74,9 @@ Result EngineInstance::ResolveSpoolType(TAVO_SPOOL_FUNC spoolFunction) {
                spoolType_);
   TAVO_REQUIRE(spoolFunction, TAVO_ERR_PARAM_NOT_SUPPORT, "spool func is ZT_NULL");
 
-  if (spoolType_ == TAVO_SPOOL_LINE_RECORDS) parameters_.Overwrite(Param::SpoolRingMegabytes, 0);
-  return TAVO_OK;
+  if (spoolType_ != TAVO_SPOOL_LINE_RECORDS) return TAVO_OK;
+  parameters_.Overwrite(Param::SpoolRingMegabytes, 0);
+  return parameters_.KeepOnReinitialize(Param::SpoolRingMegabytes);
 }
 
 Result EngineInstance::MakeStage() {
@@ -89,10 +91,15 @@ Result EngineInstance::MakeStage() {
   return IgnoreRefusal(jobDescription_.SetSpoolType(spoolType_));
 }
 
-// An index need not define these.
+// An index need not define these. They are facts about the instance, which no re-initialisation changes: the list of
+// print modes and the printer's commands go by the spool type.
 Result EngineInstance::PublishIdentity() {
   TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::InterfaceLevel, kInterfaceLevel)));
-  return IgnoreRefusal(parameters_.WriteText(Param::EngineVersion, kEngineVersion));
+  TAVO_TRY(IgnoreRefusal(parameters_.WriteText(Param::EngineVersion, kEngineVersion)));
+  for (const Param id : {Param::SpoolType, Param::InterfaceLevel, Param::EngineVersion}) {
+    TAVO_TRY(parameters_.KeepOnReinitialize(id));
+  }
+  return TAVO_OK;
 }
 
 Result EngineInstance::Delete() {

@@ -56,6 +56,20 @@ Result CPRTInfoSet::Initialize(const IniPaths* paths, const IniNumbers* numbers)
   return modeCount > 0 && mode ? SelectPrintMode(*mode) : TAVO_OK;
 }
 
+Result CPRTInfoSet::KeepOnReinitialize(Param id) {
+  if (!Has(id)) return TAVO_OK;
+  ParamStorage copy;
+  TAVO_TRY(copy.Assign(Values(id)));
+  keptValues_.emplace_back(id, std::move(copy));
+  return TAVO_OK;
+}
+
+Result CPRTInfoSet::Reinitialize() {
+  TAVO_TRY(Initialize(nullptr, nullptr));
+  for (const auto& [id, kept] : keptValues_) TAVO_TRY(IgnoreRefusal(table_.SetConverted(id, kept.Values())));
+  return TAVO_OK;
+}
+
 Result CPRTInfoSet::DefineParams() {
   std::vector<PmiParamInfoRecord> records;
   const Result read = resources_.EnumParamIDInfo(records);

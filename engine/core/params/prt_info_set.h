@@ -93,6 +93,8 @@ class CPRTInfoSet : public MessageHolder {
 
   // Null keeps the paths of the last call, and applies no numbers.
   Result Initialize(const IniPaths* paths, const IniNumbers* numbers);
+  // From now on, a write of Param::Reinitialize gives the parameter back the value that it has at this moment.
+  Result KeepOnReinitialize(Param id);
   Result InitParam(Param id, const PmiParamInfoRecord& record);
   Result SelectPrintMode(int32_t printMode);
   Result LoadSecondPmi(const char* directory);
@@ -113,6 +115,7 @@ class CPRTInfoSet : public MessageHolder {
   Result WriteConverted(Param id, const ParamValues& values);
 
   // initialization.cpp
+  Result Reinitialize();
   Result DefineParams();
   Result ApplyIniSettings(const IniNumbers* numbers);
 
@@ -145,6 +148,7 @@ class CPRTInfoSet : public MessageHolder {
   ParamIDTable& table_;
   ResourcePair& resources_;
   IniPaths iniPaths_;
+  std::vector<std::pair<Param, ParamStorage>> keptValues_;
   std::vector<std::pair<int32_t, Param>> publicIds_;
 };
 

@@ -76,7 +76,7 @@ Result CPRTInfoSet::WriteReinitialize(ParamValues values) {
   TAVO_REQUIRE(values.data && values.count != 0, TAVO_ERR_PARAM_NOT_SUPPORT);
   TAVO_REQUIRE(values.count == 1, TAVO_ERR_PARAM_OUTRANGE);
   if (!IsKnownType(values.type)) values.type = ParamType::Sint32;
-  return values.NumberAt(0) != 0 ? Initialize(nullptr, nullptr) : TAVO_OK;
+  return values.NumberAt(0) != 0 ? Reinitialize() : TAVO_OK;
 }
 
 Result CPRTInfoSet::WritePrintMode(const ParamValues& values) {
