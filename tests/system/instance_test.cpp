@@ -116,6 +116,20 @@ TEST(Creation, RefusesBadArgumentsAndLeavesTheHandleAlone) {
   EXPECT_EQ(host.Create(), TAVO_ERR_OUTPUT);
 }
 
+TEST(Creation, TheIniPathHasAtMost259Characters) {
+  TestHost host({.create = false});
+  const auto create = [&](size_t length) {
+    const std::string name(length - host.Directory().Path().size() - 1, 'n');
+    const std::string path = host.Directory().Write(name, ReadText(host.IniPath()));
+    TAVO_HANDLE handle = nullptr;
+    const TAVO_RESULT result = TAVO_CreateInstance(&handle, path.c_str(), kDiscard, nullptr);
+    TAVO_DeleteInstance(handle);
+    return result;
+  };
+  EXPECT_EQ(create(259), TAVO_OK);
+  EXPECT_EQ(create(260), TAVO_ERR_BUFFER);
+}
+
 // ---- Deletion ----
 
 TEST(Deletion, WorksInTheMiddleOfAPageWhateverTheHostAnswers) {

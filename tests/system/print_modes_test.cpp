@@ -238,6 +238,29 @@ TEST(Rules, AHalftoneTableComesFromItsValueOrElseItsFile) {
   EXPECT_THAT(tables(), ElementsAre(Bytes{}, Bytes{1, 2}));
 }
 
+TEST(Rules, AreAppliedAgainAtThePagesEndAndAtEachRepetition) {
+  TestHost host;
+  const Page page{{TestImage(TAVO_DATA_RGB, 16, 8)}};
+  host.SetText(param::FirstTablePath, host.Directory().Write("table", "1"));
+  host.Check(host.StartJob());
+  host.Check(TAVO_StartRepeatMode(host.Handle()));
+  host.Check(host.StartPage(page));
+
+  const std::pair<std::function<TAVO_RESULT()>, const char*> calls[] = {
+      {[&] { return host.EndPage(); }, "EndPage: Internal parameter setting error\n"},
+      {[&] { return TAVO_DoRepeat(host.Handle()); }, "Internal parameter setting error\n"},
+  };
+  for (const auto& [call, text] : calls) {
+    host.ClearOutput();
+    host.Directory().Write("table", "");
+    EXPECT_EQ(host.OutcomeOf(call()), (Outcome{TAVO_ERR_RESOURCE, text}));
+    EXPECT_EQ(host.ByteCount(), 0u);
+    host.Directory().Write("table", "2");
+    EXPECT_EQ(call(), TAVO_OK);
+  }
+  EXPECT_THAT(host.GetBytes(param::FirstTable), ElementsAre('2'));
+}
+
 TEST(OnePassLayers, TheTableFollowsTheGroupsAndTheirOrder) {
   TestHost host({.spoolType = TAVO_SPOOL_FIXED_LINES, .change = [](Printer& printer) {
                    printer.Set(param::OnePassLayersOn, true);
