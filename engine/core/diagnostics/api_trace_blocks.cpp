@@ -22,7 +22,14 @@ void PutList(LogFile& log, const char* label, const int32_t* values, int32_t cou
 
 // ---- Parameter values ----
 
-enum class ByteStyle { Hexadecimal, Decimal };
+struct ValueStyle {
+  const char* byteFormat;
+  const char* indent;    // of the lines after the first
+  const char* moreData;  // stands for the values that are not shown
+};
+
+constexpr ValueStyle kParamStyle = {"%02X ", "\t\t\t ", "\t\t\t ...(more data exist)\n"};
+constexpr ValueStyle kCustomParamStyle = {"%d ", "\t\t\t\t\t\t ", "\t\t\t\t\t\t ...(more data exist)\n"};
 
 struct Values {
   const void* data;
@@ -35,11 +42,11 @@ struct Values {
   }
 };
 
-void PutValue(LogFile& log, const Values& values, int32_t index, ByteStyle style) {
+void PutValue(LogFile& log, const Values& values, int32_t index, const ValueStyle& style) {
   switch (values.type) {
     case TAVO_TYPE_UINT08_ARRAY:
     case TAVO_TYPE_STR:
-      return log.Print(style == ByteStyle::Hexadecimal ? "%02X " : "%d ", values.At<uint8_t>(index));
+      return log.Print(style.byteFormat, values.At<uint8_t>(index));
     case TAVO_TYPE_SINT16:
     case TAVO_TYPE_SINT16_ARRAY:
       return log.Print("%d ", values.At<int16_t>(index));
@@ -55,15 +62,15 @@ void PutValue(LogFile& log, const Values& values, int32_t index, ByteStyle style
 }
 
 // Goes on from a label, and ends the line.
-void PutValueLines(LogFile& log, const Values& values, const char* indent, ByteStyle style) {
+void PutValueLines(LogFile& log, const Values& values, const ValueStyle& style) {
   constexpr int32_t kValuesPerLine = 16;
   constexpr int32_t kValuesShown = 10 * kValuesPerLine;
   for (int32_t i = 0; i < std::min(values.count, kValuesShown); ++i) {
-    if (i > 0 && i % kValuesPerLine == 0) log.Print("\n%s", indent);
+    if (i > 0 && i % kValuesPerLine == 0) log.Print("\n%s", style.indent);
     PutValue(log, values, i, style);
   }
   log.Put("\n");
-  if (values.count > kValuesShown) log.Print("%s...(more data exist)\n", indent);
+  if (values.count > kValuesShown) log.Put(style.moreData);
 }
 
 void PutText(LogFile& log, std::span<const char> text) {
@@ -80,22 +87,23 @@ void PutParamValues(LogFile& log, const Values& values) {
   if (!values.data) return log.Put("\t p_value = NULL\n");
   log.Put("\t p_value = ");
   if (values.type == TAVO_TYPE_STR) return PutText(log, AsSpan(static_cast<const char*>(values.data), values.count));
-  PutValueLines(log, values, "\t\t\t ", ByteStyle::Hexadecimal);
+  PutValueLines(log, values, kParamStyle);
 }
 
 // After a failure the count may be what the buffer would have needed.
 int32_t ReadableCount(const FilledBuffer& buffer) { return std::min(*buffer.count, buffer.capacity); }
 
 // A text is counted in bytes, and all else in 32-bit numbers.
-void PutQueryResult(LogFile& log, const char* name, const FilledBuffer& buffer, bool isText = false) {
-  if (!buffer.values) log.Print("\t %s = NULL\n", name);
+void PutQueryResult(LogFile& log, const FilledBuffer& buffer, const char* ifNull, const char* entryFormat,
+                    bool isText = false) {
+  if (!buffer.values) log.Put(ifNull);
   if (!buffer.count) log.Put("\t p_data_num = NULL\n");
   if (!buffer.values || !buffer.count) return;
 
   log.Print("\t p_data_num = %d\n", *buffer.count);
   const Values values{buffer.values, ReadableCount(buffer), TAVO_TYPE_SINT32_ARRAY};
   for (int32_t i = 0; i < values.count; ++i) {
-    log.Print("\t %s[%d] = %d\n", name, i, isText ? values.At<uint8_t>(i) : values.At<int32_t>(i));
+    log.Print(entryFormat, i, isText ? values.At<uint8_t>(i) : values.At<int32_t>(i));
   }
 }
 
@@ -175,7 +183,7 @@ void PutCustomParam(LogFile& log, int32_t index, const TAVO_CUSTOM_PARAM& custom
   log.Put("\t\t\t\t the_value = ");
   const std::optional<TracedParam> param = lookup(custom.id);
   if (!param) return log.Put("\n");  // there is no telling how wide its values are
-  PutValueLines(log, {custom.the_value, custom.num, param->type}, "\t\t\t\t\t\t ", ByteStyle::Decimal);
+  PutValueLines(log, {custom.the_value, custom.num, param->type}, kCustomParamStyle);
 }
 
 void PutConvs(LogFile& log, int32_t count, const CONV_INFO* convs, const ParamLookup& lookup) {
@@ -200,16 +208,16 @@ void PutConvs(LogFile& log, int32_t count, const CONV_INFO* convs, const ParamLo
 
 // ---- A band's records ----
 
-void PutRect(LogFile& log, const char* name, int32_t index, const TAVO_RECT& rect) {
-  log.Print("\t\t %s%d = {(%d,%d),(%d,%d)}\n", name, index, rect.left, rect.top, rect.right, rect.bottom);
+void PutRect(LogFile& log, const char* format, int32_t index, const TAVO_RECT& rect) {
+  log.Print(format, index, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void PutAreas(LogFile& log, int32_t count, const AREA_INFO* areas) {
   if (!areas) return log.Put("\t p_area_info == NULL\n");
   for (int32_t i = 0; i < CountOf(AsSpanUpTo(areas, count, TAVO_AREA_NUM_MAX)); ++i) {
     log.Print("\t p_area_info[%d]\n", i);
-    PutRect(log, "band_rect", i, areas[i].band_rect);
-    PutRect(log, "clip_rect", i, areas[i].clip_rect);
+    PutRect(log, "\t\t band_rect%d = {(%d,%d),(%d,%d)}\n", i, areas[i].band_rect);
+    PutRect(log, "\t\t clip_rect%d = {(%d,%d),(%d,%d)}\n", i, areas[i].clip_rect);
   }
 }
 
@@ -353,14 +361,14 @@ void ApiTraceLogger::TraceGetValue(int32_t publicId, const FilledBuffer& buffer,
 void ApiTraceLogger::TraceEnumPmIndex(const FilledBuffer& buffer) const {
   Trace([&](LogFile& log) {
     log.Put("[TAVO_EnumPmIndex]\n");
-    PutQueryResult(log, "p_pm_index", buffer);
+    PutQueryResult(log, buffer, "\t p_pm_index = NULL\n", "\t p_pm_index[%d] = %d\n");
   });
 }
 
 void ApiTraceLogger::TraceEnumPmInfoID(const FilledBuffer& buffer) const {
   Trace([&](LogFile& log) {
     log.Put("[TAVO_EnumPmInfoID]\n");
-    PutQueryResult(log, "p_param_id", buffer);
+    PutQueryResult(log, buffer, "\t p_param_id = NULL\n", "\t p_param_id[%d] = %d\n");
   });
 }
 
@@ -371,7 +379,7 @@ void ApiTraceLogger::TraceGetPmInfoValue(int32_t printMode, int32_t publicId, co
     log.Print("\t pmindex = %d\n", printMode);
     log.Print("\t param_id = %d\n", publicId);
     const std::optional<TracedParam> param = lookup(publicId);
-    PutQueryResult(log, "p_value", buffer, param && param->type == TAVO_TYPE_STR);
+    PutQueryResult(log, buffer, "\t p_value = NULL\n", "\t p_value[%d] = %d\n", param && param->type == TAVO_TYPE_STR);
   });
 }
 

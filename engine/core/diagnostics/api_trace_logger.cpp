@@ -70,21 +70,25 @@ void ApiTraceLogger::DumpCallbackPlanes(const DataOutArgs& args) const {
 }
 
 PathText ApiTraceLogger::FormatDumpName(int32_t image, int32_t channel) const {
-  return DumpName(paths_.imgPrefix, 'i', image, channel);
+  const char* const prefix = paths_.imgPrefix.data();
+  if (*prefix == '\0') return {};
+  if (repeatNumber_ > 0) {
+    return channel < 0 ? FormatPath("%s_p%d_r%d_i%d.dat", prefix, pageNumber_, repeatNumber_, image)
+                       : FormatPath("%s_p%d_r%d_i%d_c%d.dat", prefix, pageNumber_, repeatNumber_, image, channel);
+  }
+  return channel < 0 ? FormatPath("%s_p%d_i%d.dat", prefix, pageNumber_, image)
+                     : FormatPath("%s_p%d_i%d_c%d.dat", prefix, pageNumber_, image, channel);
 }
 
 PathText ApiTraceLogger::FormatHtoDumpName(int32_t layer, int32_t ink) const {
-  return DumpName(paths_.htoPrefix, 'g', layer, ink);
-}
-
-// For example IMG_p2_r1_i0_c3.dat: page, repetition, image and channel.
-PathText ApiTraceLogger::DumpName(const PathText& prefix, char letter, int32_t number, int32_t channel) const {
-  if (prefix[0] == '\0') return {};
-  char repeatText[16] = "";
-  char channelText[16] = "";
-  if (repeatNumber_ > 0) OsFormat(repeatText, sizeof repeatText, "_r%d", repeatNumber_);
-  if (channel >= 0) OsFormat(channelText, sizeof channelText, "_c%d", channel);
-  return FormatPath("%s_p%d%s_%c%d%s.dat", prefix.data(), pageNumber_, repeatText, letter, number, channelText);
+  const char* const prefix = paths_.htoPrefix.data();
+  if (*prefix == '\0') return {};
+  if (repeatNumber_ > 0) {
+    return ink < 0 ? FormatPath("%s_p%d_r%d_g%d.dat", prefix, pageNumber_, repeatNumber_, layer)
+                   : FormatPath("%s_p%d_r%d_g%d_c%d.dat", prefix, pageNumber_, repeatNumber_, layer, ink);
+  }
+  return ink < 0 ? FormatPath("%s_p%d_g%d.dat", prefix, pageNumber_, layer)
+                 : FormatPath("%s_p%d_g%d_c%d.dat", prefix, pageNumber_, layer, ink);
 }
 
 }  // namespace tavo

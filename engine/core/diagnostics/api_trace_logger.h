@@ -108,7 +108,6 @@ class ApiTraceLogger {
   void TraceLine(const char* text) const;
   void TraceCallback(const PathText& path, const char* header, const DataOutArgs& args) const;
   void DumpCallbackPlanes(const DataOutArgs& args) const;
-  PathText DumpName(const PathText& prefix, char letter, int32_t number, int32_t channel) const;
 
   // All are empty while logging is off.
   struct Paths {

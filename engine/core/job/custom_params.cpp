@@ -1,6 +1,7 @@
 // A conversion's custom parameters. Hosts give ink densities in percent, and the halftone module takes only the list in
 // units of 1/1024; all other records pass as they are.
 #include "engine/core/job/hs_ctrl.h"
+#include "engine/core/os/arithmetic.h"
 #include "engine/core/params/ink_densities.h"
 #include "engine/core/params/prt_info_set.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int32_t kPublicDensityUnits = 619;
 // As the messages count it on every platform.
-constexpr long long kRecordSize = 12;
+constexpr int32_t kRecordSize = 12;
 
 // The form of density that a public id gives in percent.
 std::optional<Param> PercentForm(int32_t publicId) {
@@ -35,22 +36,22 @@ Result HSCtrl::ConvertCustomParams(int32_t i) {
   ConvLists& lists = page_.convLists[i];
   const int32_t count = conv.custom_param_num;
   if (count == 0) return TAVO_OK;
+  const int32_t size = CheckedSize({count, kRecordSize}).value_or(-1);
 
   const Result copied = CatchAll([&] {
     lists.customParams.assign(conv.p_custom_param, conv.p_custom_param + count);
     lists.customValues.resize(count);
     return TAVO_OK;
   });
-  TAVO_REQUIRE(copied == TAVO_OK, copied,
-               "Memory allocation error for TAVO_CUSTOM_PARAM of conv_info[%d] (%lldbytes)\n", i, count * kRecordSize);
+  TAVO_REQUIRE(copied == TAVO_OK, copied, "Memory allocation error for TAVO_CUSTOM_PARAM of conv_info[%d] (%dbytes)\n",
+               i, size);
   conv.p_custom_param = lists.customParams.data();
 
   for (int32_t j = 0; j < count; ++j) {
     const Result converted =
         CatchAll([&] { return ConvertToDensityUnits(lists.customParams[j], lists.customValues[j]); });
     TAVO_REQUIRE(converted != TAVO_ERR_MEMORY, converted,
-                 "Memory allocation error for TAVO_CUSTOM_PARAM[%d] of conv_info[%d] (%lldbytes)\n", j, i,
-                 count * kRecordSize);
+                 "Memory allocation error for TAVO_CUSTOM_PARAM[%d] of conv_info[%d] (%dbytes)\n", j, i, size);
     TAVO_REQUIRE(converted == TAVO_OK, converted, "CONV_INFO[%d] p_custom_param[%d] is invalid \n", i, j);
   }
   return TAVO_OK;

@@ -172,10 +172,11 @@ class HSCtrl : public MessageHolder {
 
   // print_mode_limits.cpp
   Result ReadInkSets();
-  Result ReadInkSet(Param id, const char* name, InkList& inks);
+  Result ReadInkSet(Param id, InkList& inks, const char* ifUnreadable, const char* ifEmpty);
   Result ReadTintedWhiteInks();
   Result ReadLimits();
-  Result ReadLimit(Param id, const char* name, int32_t& limit);
+  Result ReadLimit(Param id, int32_t& limit, const char* ifUnreadable);
+  Result CheckInputLists();
   Result ReadInkAmountSkip();
 
   // image_checks.cpp

@@ -5,6 +5,7 @@
 
 #include "engine/core/job/check_results.h"
 #include "engine/core/job/hs_ctrl.h"
+#include "engine/core/os/arithmetic.h"
 #include "engine/core/params/prt_info_set.h"
 
 namespace tavo {
@@ -173,14 +174,14 @@ Result HSCtrl::CheckSameSize(int32_t r, const IMAGE_INFO& reference, int32_t j, 
 
 Result HSCtrl::CheckSizeAtPrintResolution(int32_t r, const IMAGE_INFO& reference, int32_t j, const IMAGE_INFO& image) {
   const int32_t printResX = parameters_->IntOr(Param::PrintResX, 0);
-  const long long width = int64_t{printResX} * reference.image_size_x / reference.image_res_x;
+  const int32_t width = Rescale(reference.image_size_x, printResX, reference.image_res_x).value_or(-1);
   TAVO_REQUIRE(printResX == image.image_res_x, kOutOfRange,
                "ZTIDS32_PRT_RES_X value (%d) != IMAGE_INFO[%d].image_res_x (%d)\n", printResX, j, image.image_res_x);
   TAVO_REQUIRE(reference.image_res_y == image.image_res_y, kOutOfRange,
                "IMAGE_INFO[%d].image_res_y (%d) != IMAGE_INFO[%d].image_res_y (%d)\n", r, reference.image_res_y, j,
                image.image_res_y);
   TAVO_REQUIRE(width == image.image_size_x, kOutOfRange,
-               "output image_size_x of IMAGE_INFO[%d] (%lld) != IMAGE_INFO[%d].image_size_x (%d)\n", r, width, j,
+               "output image_size_x of IMAGE_INFO[%d] (%d) != IMAGE_INFO[%d].image_size_x (%d)\n", r, width, j,
                image.image_size_x);
   return TAVO_OK;
 }

@@ -89,13 +89,15 @@ Result HSCtrl::ExpandChannels(int32_t i, const IMAGE_INFO& image, InkList& chann
 
 // Every channel is a plane of the host's data, so an ink that comes twice stays.
 Result HSCtrl::ExpandInkChannels(int32_t i, const IMAGE_INFO& image, InkList& channels) {
+  int32_t count = 0;
   for (const int32_t& code : ChannelsOf(image)) {
     const auto inks = InksOfCode(code, true);
     TAVO_REQUIRE(inks, kNotSupported, "(Not support)InkDirect IMAGE_INFO[%d] p_data_ch_code (%d)\n", i, code);
-    for (const int32_t ink : *inks) {
-      TAVO_REQUIRE(channels.Add(ink), kOutOfRange, "IMAGE_INFO[%d] has more than %d channels\n", i, TAVO_INK_NUM_MAX);
-    }
+    for (const int32_t ink : *inks) channels.Add(ink);
+    count += CountOf(*inks);
   }
+  TAVO_REQUIRE(count <= TAVO_INK_NUM_MAX, kOutOfRange, "(Not support)InkDirect IMAGE_INFO[%d] data_ch_num (%d)\n", i,
+               count);
   return TAVO_OK;
 }
 

@@ -16,18 +16,22 @@ constexpr int32_t kStackedEdgeImages = 2;
 }  // namespace
 
 Result HSCtrl::ReadInkSets() {
-  TAVO_TRY(ReadInkSet(Param::InkSetAll, "INKSET_ALL", inks_.all));
-  TAVO_TRY(ReadInkSet(Param::InkSetColor, "INKSET_COLOR", inks_.color));
+  TAVO_TRY(ReadInkSet(Param::InkSetAll, inks_.all, "GetValue(INKSET_ALL) inkcode can't get\n",
+                      "GetValue(INKSET_ALL) inkcode_num = 0\n"));
+  TAVO_TRY(ReadInkSet(Param::InkSetColor, inks_.color, "GetValue(INKSET_COLOR) inkcode can't get\n",
+                      "GetValue(INKSET_COLOR) inkcode_num = 0\n"));
   TAVO_TRY(ReadTintedWhiteInks());
-  TAVO_TRY(ReadInkSet(Param::SourceInkSetAll, "INKSET_ALL(src)", inks_.sourceAll));
-  return ReadInkSet(Param::SourceInkSetColor, "INKSET_COLOR(src)", inks_.sourceColor);
+  TAVO_TRY(ReadInkSet(Param::SourceInkSetAll, inks_.sourceAll, "GetValue(INKSET_ALL(src)) inkcode can't get\n",
+                      "GetValue(INKSET_ALL(src)) inkcode_num = 0\n"));
+  return ReadInkSet(Param::SourceInkSetColor, inks_.sourceColor, "GetValue(INKSET_COLOR(src)) inkcode can't get\n",
+                    "GetValue(INKSET_COLOR(src)) inkcode_num = 0\n");
 }
 
 // A set that is too long reads as an empty one.
-Result HSCtrl::ReadInkSet(Param id, const char* name, InkList& inks) {
+Result HSCtrl::ReadInkSet(Param id, InkList& inks, const char* ifUnreadable, const char* ifEmpty) {
   const Result read = parameters_->ReadInks(id, &inks, Access::Public);
-  TAVO_REQUIRE(read == TAVO_OK || read == TAVO_ERR_BUFFER, read, "GetValue(%s) inkcode can't get\n", name);
-  TAVO_REQUIRE(!inks.empty(), TAVO_ERR_NO_VALUE, "GetValue(%s) inkcode_num = 0\n", name);
+  TAVO_REQUIRE(read == TAVO_OK || read == TAVO_ERR_BUFFER, read, "%s", ifUnreadable);
+  TAVO_REQUIRE(!inks.empty(), TAVO_ERR_NO_VALUE, "%s", ifEmpty);
   return TAVO_OK;
 }
 
@@ -41,37 +45,43 @@ Result HSCtrl::ReadTintedWhiteInks() {
 }
 
 Result HSCtrl::ReadLimits() {
-  const CPRTInfoSet& params = *parameters_;
-
-  TAVO_TRY(ReadLimit(Param::OutGroupMax, "out_group_info_max num", limits_.groups));
+  TAVO_TRY(ReadLimit(Param::OutGroupMax, limits_.groups, "GetValue(out_group_info_max num) can't get\n"));
   TAVO_REQUIRE(limits_.groups >= 1, kOutOfRange, "GetValue(out_group_info_max num) (%d) < 1\n", limits_.groups);
-  TAVO_REQUIRE(params.Has(Param::SupportedInkCodes), kOutOfRange, "GetValue(support_ink_code num) (0) < 1\n");
 
-  TAVO_TRY(ReadLimit(Param::ImageMax, "support_image_info_max num", limits_.images));
+  const int32_t inkCodes = parameters_->Count(Param::SupportedInkCodes);
+  TAVO_REQUIRE(inkCodes >= 1, kOutOfRange, "GetValue(support_ink_code num) (%d) < 1\n", inkCodes);
+
+  TAVO_TRY(ReadLimit(Param::ImageMax, limits_.images, "GetValue(support_image_info_max num) can't get\n"));
   TAVO_REQUIRE(limits_.images >= 1, kOutOfRange, "GetValue(support_image_info_max) (%d) < 1\n", limits_.images);
 
-  TAVO_TRY(ReadLimit(Param::CccMax, "support_color_convert_channel_info_max num", limits_.cccs));
+  TAVO_TRY(ReadLimit(Param::CccMax, limits_.cccs, "GetValue(support_color_convert_channel_info_max num) can't get\n"));
   TAVO_REQUIRE(limits_.cccs >= 0, kOutOfRange, "GetValue(support_color_convert_channel_info_max) (%d) < 0\n",
                limits_.cccs);
 
-  TAVO_TRY(ReadLimit(Param::ConvMax, "support_conv_info_max", limits_.convs));
+  TAVO_TRY(ReadLimit(Param::ConvMax, limits_.convs, "GetValue(support_conv_info_max) can't get\n"));
   TAVO_REQUIRE(limits_.convs >= 1, kOutOfRange, "GetValue(support_conv_info_max) (%d) < 1\n", limits_.convs);
   if (geometricMode_ == GeometricMode::Stacked || geometricMode_ == GeometricMode::StackedAnyResolution) {
     limits_.images = limits_.convs = kStackedEdgeImages;
   }
 
-  TAVO_TRY(ReadLimit(Param::AreaMax, "support_area_info_max", limits_.areas));
+  TAVO_TRY(ReadLimit(Param::AreaMax, limits_.areas, "GetValue(support_area_info_max) can't get\n"));
   TAVO_REQUIRE(limits_.areas >= 1, kOutOfRange, "GetValue(support_area_info_max) (%d) < 1\n", limits_.areas);
+  return CheckInputLists();
+}
 
-  TAVO_REQUIRE(params.Has(Param::SupportedDataTypes), kOutOfRange, "GetValue(support_input_data_type num) (0) < 1\n");
-  TAVO_REQUIRE(params.Has(Param::SupportedChannelCounts), kOutOfRange, "GetValue(support_input_data_ch num) (0) < 1\n");
-  TAVO_REQUIRE(params.Has(Param::SupportedChannelCodes), kOutOfRange, "GetValue(support_input_data_ch) (0) < 1\n");
+Result HSCtrl::CheckInputLists() {
+  const int32_t types = parameters_->Count(Param::SupportedDataTypes);
+  const int32_t counts = parameters_->Count(Param::SupportedChannelCounts);
+  const int32_t codes = parameters_->Count(Param::SupportedChannelCodes);
+  TAVO_REQUIRE(types >= 1, kOutOfRange, "GetValue(support_input_data_type num) (%d) < 1\n", types);
+  TAVO_REQUIRE(counts >= 1, kOutOfRange, "GetValue(support_input_data_ch num) (%d) < 1\n", counts);
+  TAVO_REQUIRE(codes >= 1, kOutOfRange, "GetValue(support_input_data_ch) (%d) < 1\n", codes);
   return TAVO_OK;
 }
 
 // A limit is a single number, and 0 where the index gives none.
-Result HSCtrl::ReadLimit(Param id, const char* name, int32_t& limit) {
-  TAVO_REQUIRE(parameters_->Count(id) <= 1, TAVO_ERR_BUFFER, "GetValue(%s) can't get\n", name);
+Result HSCtrl::ReadLimit(Param id, int32_t& limit, const char* ifUnreadable) {
+  TAVO_REQUIRE(parameters_->Count(id) <= 1, TAVO_ERR_BUFFER, "%s", ifUnreadable);
   limit = parameters_->IntOr(id, 0);
   return TAVO_OK;
 }
