@@ -111,6 +111,14 @@ TEST(EngineAccess, ResettingRestoresTheSelectedModesValue) {
   EXPECT_EQ(params.Int(Param::BitsPerColor), 2);
 }
 
+TEST(EngineAccess, TheInkSetThatStandsInForAModesKeepsItsPositions) {
+  Manager manager(IndexWith(
+      {{Param::PrintMode, "MODE"}, {Param::OutInkSetAll, "INKS", Type::Ints, pmi::kInternal, {201, -1, 202}}}));
+  InkList inks;
+  EXPECT_EQ(manager.params.ReadModeInkSet(&inks), TAVO_OK);
+  EXPECT_THAT(Ints(inks.begin(), inks.end()), ElementsAre(201, -1, 202));
+}
+
 TEST(MakerName, IsFoundInEitherCaseButNotBehindAFalseStart) {
   Manager manager(IndexWith({{Param::MakerText, "A", Type::Text}}));
   EXPECT_EQ(manager.params.HasMakerName(), MakerName::NoText);

@@ -153,8 +153,11 @@ Result CPRTInfoSet::ReadModeInkSet(InkList* inks) const {
   const Result read = resources_.GetPmInfoValue(*printMode, static_cast<int32_t>(Param::InkSetAll), codes.data(),
                                                 CountOf(codes), &count);
   TAVO_TRY(IgnoreRefusal(read));
-  if (read != TAVO_OK) return ReadInks(Param::OutInkSetAll, inks, Access::Internal);
-  *inks = InkList(AsSpan(codes.data(), count));
+  if (read == TAVO_OK) {
+    *inks = InkList(AsSpan(codes.data(), count));
+  } else if (Count(Param::OutInkSetAll) <= TAVO_INK_NUM_MAX) {
+    *inks = InkList(Ints(Param::OutInkSetAll));
+  }
   return TAVO_OK;
 }
 

@@ -101,7 +101,8 @@ class CPRTInfoSet : public MessageHolder {
   Result EnumPmIndex(int32_t* buffer, int32_t* count);
   Result ApplyRules();
   Result CheckColorReproduction(int32_t mode) const;
-  // The full ink set as the index has it for the selected mode; failing that, the halftone side's.
+  // The full ink set as the index has it for the selected mode; failing that, the halftone side's. It keeps its
+  // padding, since the table of droplet sizes goes by the positions in it.
   Result ReadModeInkSet(InkList* inks) const;
   Result SetOnePassLayerTable(int32_t groupCount);
   Result RunCalibrationCheck(Param written);
