@@ -245,6 +245,17 @@ TEST(ApiTrace, ShowsValuesByTypeAndReadsNoMoreThanItWasGiven) {
               HasSubstr("[TAVO_EnumPmIndex]\n\t p_pm_index = NULL\n\t p_data_num = NULL\n\t return_code"));
 }
 
+TEST(ApiTrace, ShowsTheRecordListInBytesWhateverItsType) {
+  TestHost host({.logs = Logs::ApiTrace,
+                 .change = [](Printer& printer) { printer.Definition(param::RecordList).type = pmi::Type::Ints; }});
+  Bytes record(16, 0xAB);
+  int32_t count = 16;
+  host.Check(TAVO_SetValue(host.Handle(), public_id::RecordList, record.data(), 1));
+  host.Check(TAVO_GetValue(host.Handle(), public_id::RecordList, record.data(), &count));
+  EXPECT_THAT(host.Log("API.log"),
+              EndsWith("\t p_value = AB AB AB AB AB AB AB AB AB AB AB AB AB AB AB AB \n" + kSuccess));
+}
+
 TEST(ApiTrace, ShowsAPrintModesTextByteByByte) {
   TestHost host({.logs = Logs::ApiTrace, .change = [](Printer& printer) {
                    printer.index.infoIds = {param::ModelText};

@@ -109,7 +109,9 @@ ParamLookup EngineInstance::TraceLookup() const {
     Param id{};
     const ParamItem* item = parameters_.ConvertParamID(publicId, &id) == TAVO_OK ? paramTable_.GetItem(id) : nullptr;
     if (!item) return std::nullopt;
-    return TracedParam{item->name.c_str(), static_cast<int32_t>(item->type)};
+    // A host's buffer for the record list is counted in bytes, whatever type the index gives it.
+    const ParamType type = id == Param::RecordList ? ParamType::Uint08Array : item->type;
+    return TracedParam{item->name.c_str(), static_cast<int32_t>(type)};
   };
 }
 
