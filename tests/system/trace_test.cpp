@@ -267,6 +267,108 @@ TEST(ApiTrace, ShowsAPrintModesTextByteByByte) {
   EXPECT_THAT(host.Log("API.log"), EndsWith("\t p_value[0] = 65\n\t p_value[1] = 66\n\t p_value[2] = 0\n" + kSuccess));
 }
 
+// Little more than what a page needs, so that the whole table can be written out.
+void MakeSmallPrinter(Printer& printer) {
+  using namespace param;
+  using enum pmi::Type;
+  const auto row = [](int32_t id, pmi::Type type, pmi::Value value = {}) {
+    return pmi::Param{.id = id, .type = type, .defaults = value, .publicId = id};
+  };
+  const pmi::Value inks = {ink::kCyan, ink::kBlack};
+  // clang-format off
+  printer.index = {
+      .params = {row(PrintMode, Int, 5), row(PrintModeCount, Int), row(IdLimit, Int), row(IniDirectory, Text),
+                 row(PmiPath, Text), row(HalftoneModulePath, Text), row(HalftoneResourcePath, Text),
+                 row(CommandResourcePath, Text), row(LogDirectory, Text), row(ImageMax, Int, 1), row(ConvMax, Int, 1),
+                 row(OutGroupMax, Int, 1), row(AreaMax, Int, 1), row(BandRecordMax, Int, 1),
+                 row(SupportedInkCodes, Ints, 100), row(SupportedDataTypes, Ints, 1),
+                 row(SupportedChannelCounts, Ints, 1), row(SupportedChannelCodes, Ints, 50),
+                 row(RepeatModeSupported, Bool, true), row(InterfaceLevel, Int), row(EngineVersion, Text),
+                 row(SpoolTypeList, Ints, {0, 6}), row(SpoolType, Ints), row(PaperResX, Int, 720),
+                 row(PaperResY, Int, 360), row(SourceInkSetAll, Ints, inks), row(SourceInkSetColor, Ints, inks),
+                 row(PrintResX, Int, 720), row(PrintResY, Int, 720), row(BannerMode, Int), row(PaperSizeId, Int),
+                 row(PaperSizeX, Int), row(PaperSizeY, Int), row(InkSetAll, Ints, {ink::kCyan, -1, ink::kBlack}),
+                 row(InkSetColor, Ints, inks), row(RepeatModeOn, Bool, true), row(JobOptionHead, Bytes),
+                 row(JobOptionData, Bytes), row(InkAmountMode, Int), row(JobName, Text), row(HalftoneResX, Int, 720),
+                 row(HalftoneResY, Int, 720), row(BitsPerColor, Int, 2), row(FirstTable, Bytes),
+                 row(SecondTable, Bytes), row(2048, Short, -2), row(2049, Long, int64_t{1} << 32),
+                 row(2050, Double, 0.25), row(2051, Shorts, {1, -1}), row(2052, Longs), row(2053, Doubles, 3.0),
+                 row(EscISeen, Int), row(OutputWidth, Int), row(OutputHeight, Int)},
+      .modes = {{.index = 5, .own = {{BitsPerColor, 1}}, .colorReproductions = {1}}}};
+  // clang-format on
+  for (const char* key : {"LS", "MR", "AR"}) printer.ini.erase(key);
+}
+
+TEST(TableInfo, RecordsAShortJob) {
+  TestHost host({.change = MakeSmallPrinter});
+  const Page page{
+      .images = {TestImage(TAVO_DATA_RGB, 8, 2).At(360)}, .paperId = 3, .paperWidth = 100, .paperHeight = 200};
+  host.SetText(param::JobName, "a job");
+  host.SetBytes(param::JobOptionHead, Bytes(29, 0xAB));
+  host.PrintJob(page);
+
+  const auto path = [&](const char* name) { return host.Directory().Path(name); };
+  // clang-format off
+  EXPECT_EQ(host.Log("TableInfo.log"),
+            "[ParamID]\n"
+            " 102 [SINT32  ] 5 \n"
+            " 103 [SINT32  ] 1 \n"
+            " 104 [SINT32  ] 2366 \n"
+            " 105 [STR*    ] " + path("") + "\n"
+            " 106 [STR*    ] " + path("printer_modes.tdf") + "\n"
+            " 107 [STR*    ] " + BuiltLibrary("sample_halftone") + "\n"
+            " 108 [STR*    ] " + path("printer_halftone.tdf") + "\n"
+            " 10c [STR*    ] " + path("printer_commands.bin") + "\n"
+            " 10d [STR*    ] " + path("log") + "\n"
+            " 116 [SINT32  ] 1 \n"
+            " 117 [SINT32  ] 1 \n"
+            " 118 [SINT32  ] 1 \n"
+            " 11a [SINT32  ] 1 \n"
+            " 11b [SINT32  ] 1 \n"
+            " 11c [SINT32* ] 100 \n"
+            " 11d [SINT32* ] 1 \n"
+            " 11e [SINT32* ] 1 \n"
+            " 11f [SINT32* ] 50 \n"
+            " 120 [BOOL    ] ZT_TRUE\n"
+            " 12d [SINT32  ] 300 \n"
+            " 12e [STR*    ] 2.0.1.15031\n"
+            " 12f [SINT32* ] 0 6 \n"
+            " 134 [SINT32* ] 6 \n"
+            " 200 [SINT32  ] 720 \n"
+            " 201 [SINT32  ] 360 \n"
+            " 206 [SINT32* ] 201 204 \n"
+            " 207 [SINT32* ] 201 204 \n"
+            " 302 [SINT32  ] 720 \n"
+            " 303 [SINT32  ] 720 \n"
+            " 309 [SINT32  ] 0 \n"
+            " 30f [SINT32  ] 3 \n"
+            " 310 [SINT32  ] 158 \n"  // 16 dots and two margins of 71
+            " 311 [SINT32  ] 200 \n"
+            " 312 [SINT32* ] 201 -1 204 \n"
+            " 313 [SINT32* ] 201 204 \n"
+            " 31b [BOOL    ] ZT_FALSE\n"
+            " 434 [UINT08* ] 1d 00 00 00 ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab "
+                             "ab ab ... more data exist* [33]\n"
+            " 435 [UINT08* ] ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab \n"
+            " 513 [SINT32  ] 0 \n"
+            " 516 [STR*    ] a job\n"
+            " 61e [SINT32  ] 720 \n"
+            " 61f [SINT32  ] 720 \n"
+            " 620 [SINT32  ] 1 \n"
+            " 631 [UINT08* ] NULL\n"
+            " 632 [UINT08* ] NULL\n"
+            " 800 [SINT16  ] -2 \n"
+            " 801 [SINT64  ] 4294967296 \n"
+            " 802 [DOUBLE  ] 0.250000 \n"
+            " 803 [SINT16* ] 1 -1 \n"
+            " 804 [SINT64* ] NULL\n"
+            " 805 [DOUBLE* ] 3.000000 \n"
+            " 913 [SINT32  ] 0 \n"
+            " 925 [SINT32  ] 16 \n"
+            " 926 [SINT32  ] 4 \n");
+  // clang-format on
+}
+
 TEST(TableInfo, ShowsTheParametersAsEachPageFindsThem) {
   TestHost host;
   host.SetText(param::UserText, "someone");
