@@ -14,7 +14,7 @@ constexpr int32_t Height(const TAVO_RECT& rect) { return rect.bottom - rect.top;
 // One band on its way down the pipeline. It owns nothing, and lasts for one call.
 struct Band {
   std::span<const AREA_INFO> areas;
-  std::span<const BANDBMP_INFO2> bitmaps;  // bitmap i holds image i; each has TAVO_INK_NUM_MAX plane pointers
+  std::span<const BANDBMP_INFO2> bitmaps;  // bitmap i holds image i, and has a plane pointer for each of its channels
   std::span<const IMAGE_INFO> images;
   int32_t convCount = 0;
 };

@@ -204,7 +204,8 @@ typedef struct AREA_INFO {
   TAVO_RECT clip_rect; /* what to print of it, from the band's corner; -1 in any field: all of it */
 } AREA_INFO;
 
-/* One image's pixels for a band, interleaved as its IMAGE_INFO says. */
+/* One image's pixels for a band, interleaved as its IMAGE_INFO says. The channels are taken to be spread evenly over a
+   pixel, and RGB has four: pixels of only three samples must go in plane form. */
 typedef struct BANDBMP_INFO {
   const uint8_t* p_bits;
   int32_t bytes_for_next_line;
