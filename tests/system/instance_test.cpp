@@ -359,6 +359,21 @@ TEST(Exports, ConvertWholePixelsWhileAPageIsOpen) {
   EXPECT_EQ(TAVO_PrvGetIDFData2(host.Handle(), &host, &host, nullptr, &host), TAVO_ERR_UNKNOWN);
 }
 
+// Here the module has been told of packed pixels of four bytes, while the host's are one byte apart.
+TEST(Exports, ConvertNothingBeyondTheHostsPixels) {
+  TestHost host({.spoolType = TAVO_SPOOL_DIRECT_RASTER, .mode = mode::kStackedRaster});
+  const Page page{{TestImage(TAVO_DATA_INK_DIRECT, 8, 2).Rearranged(true)}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+
+  const Bytes memory = {10, 20, 30, 40};
+  Bytes inks(4, 0xEE);
+  const TAVO_IDF_INPUT in{memory.data(), 1};
+  const TAVO_IDF_OUTPUT out{inks.data()};
+  EXPECT_EQ(TAVO_PrvGetIDFData1(host.Handle(), &out, &in), TAVO_OK);
+  EXPECT_THAT(inks, ElementsAre(10, 0, 0, 0));
+}
+
 // ---- Print-mode queries ----
 
 // Asks for the count first, as a host does.

@@ -1,6 +1,9 @@
 // Jobs, pages and repeat mode.
 #include "engine/core/api/engine_instance.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/api/page_parameters.h"
 
 namespace tavo {
@@ -128,7 +131,14 @@ Result EngineInstance::GetIDFData1(const TAVO_IDF_OUTPUT& out, const TAVO_IDF_IN
   if (pixelCount <= 0 || !stage_) return TAVO_OK;
   TAVO_REQUIRE(in.p_data && out.p_data, TAVO_ERR_UNKNOWN);
   for (ptrdiff_t i = 0; i < pixelCount; ++i) {
-    TAVO_TRY(PageStage()->GetIDFData1(out.p_data + i * inkCount, in.p_data + i * step));
+    // The module may have been told of packed pixels that are wider than the host's step, so the last ones are padded.
+    std::span<const uint8_t> rest = AsSpan(in.p_data, in.byte_num).subspan(i * step);
+    std::array<uint8_t, TAVO_INK_NUM_MAX> padded{};
+    if (rest.size() < padded.size()) {
+      std::ranges::copy(rest, padded.begin());
+      rest = padded;
+    }
+    TAVO_TRY(PageStage()->GetIDFData1(out.p_data + i * inkCount, rest.data()));
   }
   return TAVO_OK;
 }
