@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/files.h"
+#include "tests/resources/calibration_files.h"
 
 namespace tavo::test {
 namespace {
@@ -10,26 +10,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr char kWrongName[] = "CALIB:File name of Profile is different in Calib Resouce and Profile!\n";
-
-Bytes With(Bytes bytes, size_t offset, std::string_view text) {
-  std::ranges::copy(text, bytes.begin() + offset);
-  return bytes;
-}
-
-// Two tags at 132 and 144; the second is the description at 156, with its count at 164 and its text at 168.
-Bytes Profile() {
-  Bytes profile = With(Bytes(174), 0, "\0\0\0\xAE"sv);
-  profile = With(profile, 12, "prtrCMYK");
-  profile = With(profile, 24, "\x07\xE4\0\1\0\2\0\3\0\4\0\5"sv);
-  profile = With(profile, 128, "\0\0\0\2cprt\0\0\0\0\0\0\0\0desc\0\0\0\x9C"sv);
-  return With(profile, 164, "\0\0\0\6Gloss"sv);
-}
-
-Bytes Resource() {
-  Bytes resource = With(With(Bytes(769), 0, "QECC"), 420, "Gloss");
-  std::copy_n(Profile().begin(), 128, resource.begin() + 292);
-  return resource;
-}
 
 Bytes First(Bytes bytes, size_t size) { return {bytes.begin(), bytes.begin() + size}; }
 
