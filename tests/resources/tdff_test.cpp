@@ -145,6 +145,20 @@ TEST(TdffFormat, EveryTypeSurvivesBothOrdersAndBothReaders) {
   }
 }
 
+TEST(TdffFormat, TheUnusedEndOfTheLastValueFieldMayBeMissing) {
+  // Header, and a root whose one U8 entry of count 1 holds 0x2A in the first byte of its field, where the image ends.
+  Bytes image = Document({1, 7, 1, 1, 0x2A});
+  image.resize(45);
+  const TempDir dir;
+  const std::string path = dir.Write("short.tdf", image);
+  for (const TdffMode mode : kModes) {
+    TdffFile fromFile, fromMemory;
+    ASSERT_EQ(fromFile.Open(path.c_str(), mode), TDFF_OK);
+    ASSERT_EQ(fromMemory.Open(image, mode), TDFF_OK);
+    for (const TdffFile* file : {&fromFile, &fromMemory}) EXPECT_THAT(ValueAt(*file, {7}), ElementsAre(0x2A));
+  }
+}
+
 TEST(TdffFormat, SixtyFourBitTypesAreReadLazilyOnly) {
   const Bytes image = Document({2, 1, 9, 1, 36, 2, 7, 1, 36, 0, 0x3FF00000});
   TdffFile file;

@@ -83,7 +83,8 @@ TdffResult TdffDirectory::ReadTree(TdffStream& stream, uint32_t depth, TdffBudge
       TDFF_TRY(stream.SeekToValue(entry, start));
       TDFF_TRY(element.IsDir() ? Nested(element).ReadTree(stream, depth + 1, budget)
                                : ReadData(stream, entry, budget, element));
-      return stream.Seek(start + TdffEntryOffset(i + 1));
+      // A writer may leave out the unused end of the last value field, so the document may end inside it.
+      return stream.Seek(std::min(start + TdffEntryOffset(i + 1), stream.Size()));
     };
     TDFF_TRY(ChangeChild(entry.id, entry.type, TDFF_ERR_ALLOC_MEM, readValue));
   }

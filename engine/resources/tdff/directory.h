@@ -16,7 +16,8 @@ namespace tavo {
 class TdffDirectory final : public TdffContainer {
  public:
   // Adds to what is there: an id that is held already takes the new value, and must keep its type. A tree that is
-  // nested too deeply, or far larger than its document, is TDFF_ERR_UNKNOWN. The stream ends behind the last entry.
+  // nested too deeply, or far larger than its document, is TDFF_ERR_UNKNOWN. The stream ends behind the last entry,
+  // or at the end of the document where that comes first.
   TdffResult Read(TdffStream& stream) override;
   // The stream ends behind the directory's data.
   TdffResult Write(TdffStream& stream) const override;
