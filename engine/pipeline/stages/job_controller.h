@@ -20,8 +20,8 @@ class OutputController;
 // Before Open and after Terminate it lacks them, and what needs them gives TAVO_ERR_UNKNOWN.
 class JobController : public ProcessingStage, protected ErrorReporter {
  public:
-  // The variant for a spool type and the print mode's number of stacked layers. Null when memory runs out.
-  static std::unique_ptr<JobController> Create(int32_t spoolType, std::optional<int32_t> layerCount);
+  // The variant for a spool type and the print mode's number of stacked layers. Null when it cannot be made.
+  static std::unique_ptr<JobController> Create(int32_t spoolType, std::optional<int32_t> layerCount) noexcept;
   ~JobController() override;
 
   Result Prepare() override { return TAVO_OK; }

@@ -5,10 +5,15 @@
 
 namespace tavo {
 
-std::unique_ptr<JobController> JobController::Create(int32_t spoolType, std::optional<int32_t> layerCount) {
-  if (spoolType == TAVO_SPOOL_DIRECT_RASTER) return TryMake<DirectRasterJobController>();
-  if (spoolType != TAVO_SPOOL_INK_PLANES && layerCount > 0) return TryMake<StackedHalftoneJobController>();
-  return TryMake<SingleHalftoneJobController>();
+// The callers have a message of their own for a controller that could not be made, whatever the reason.
+std::unique_ptr<JobController> JobController::Create(int32_t spoolType, std::optional<int32_t> layerCount) noexcept {
+  try {
+    if (spoolType == TAVO_SPOOL_DIRECT_RASTER) return std::make_unique<DirectRasterJobController>();
+    if (spoolType != TAVO_SPOOL_INK_PLANES && layerCount > 0) return std::make_unique<StackedHalftoneJobController>();
+    return std::make_unique<SingleHalftoneJobController>();
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 }  // namespace tavo
