@@ -273,6 +273,35 @@ TEST(TdffDirectory, PutMergesDirectoriesAndMayCopyOneIntoItself) {
   EXPECT_THAT(IdsOf(tree, {1, 5, 1}), ElementsAre(10, 11));
 }
 
+TEST(TdffDirectory, NoTreeGrowsDeeperThanAReaderTakes) {
+  TdffDirectory tree;
+  TdffIdPath deepest;
+  for (uint32_t level = 1; level < kTdffMaxDepth; ++level) deepest = deepest.Then(1);
+  SetNumber(tree, deepest.Then(5), 7);
+  TdffElement* chain = nullptr;
+  ASSERT_EQ(tree.Find({1}, chain), TDFF_OK);
+  TdffEntry entry;
+  ASSERT_EQ(tree.GetValue({1}, entry, {}), TDFF_ERR_INSUFFICENT_BUFFER);
+  Bytes image(entry.count);
+  ASSERT_EQ(tree.GetValue({1}, entry, TdffBuffer::Of(std::span(image))), TDFF_OK);
+
+  // Directory 1 holds the deepest directory one level below it, so it may lie one level deeper than it does.
+  EXPECT_EQ(tree.SetValue({2, 1}, TDFF_TYPE_DIR, entry.count, image.data()), TDFF_OK);
+  EXPECT_EQ(tree.Put({2}, *chain), TDFF_OK);
+  EXPECT_EQ(tree.SetValue({3, 4, 1}, TDFF_TYPE_DIR, entry.count, image.data()), TDFF_ERR_PARAM);
+  EXPECT_EQ(tree.Put({3, 4}, *chain), TDFF_ERR_PARAM);
+  EXPECT_THAT(IdsOf(tree), ElementsAre(1, 2));
+
+  uint32_t size = 0;
+  ASSERT_EQ(tree.GetSerializedSize(size), TDFF_OK);
+  Bytes written(size);
+  TdffMemoryStream out{std::span(written)};
+  ASSERT_EQ(tree.Write(out), TDFF_OK);
+  TdffMemoryStream in{std::span<const uint8_t>(written)};
+  TdffDirectory reread;
+  EXPECT_EQ(reread.Read(in), TDFF_OK);
+}
+
 TEST(TdffDirectory, PuttingAnEmptyValueReplacesTheOldOne) {
   TdffDirectory tree;
   SetNumber(tree, {1}, 5);

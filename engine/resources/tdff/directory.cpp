@@ -66,12 +66,19 @@ TdffResult TdffDirectory::ChangeChild(uint32_t id, TdffType type, TdffResult can
 
 TdffResult TdffDirectory::Read(TdffStream& stream) {
   TdffBudget budget(stream.Size());
-  return ReadTree(stream, 0, budget);
+  return ReadTree(stream, 0, budget, TDFF_ERR_UNKNOWN);
 }
 
-TdffResult TdffDirectory::ReadTree(TdffStream& stream, uint32_t depth, TdffBudget& budget) {
+TdffResult TdffDirectory::ReadImage(std::span<const uint8_t> image, uint32_t depth) {
+  TdffMemoryStream stream(image);
+  TdffBudget budget(stream.Size());
+  return ReadTree(stream, depth, budget, TDFF_ERR_PARAM);
+}
+
+TdffResult TdffDirectory::ReadTree(TdffStream& stream, uint32_t depth, TdffBudget& budget, TdffResult tooDeep) {
   const int64_t start = stream.Tell();
-  if (start < 0 || depth > kTdffMaxDepth) return TDFF_ERR_UNKNOWN;
+  if (start < 0) return TDFF_ERR_UNKNOWN;
+  if (depth > kTdffMaxDepth) return tooDeep;
   uint32_t count = 0;
   TDFF_TRY(stream.Read32(&count, 1));
 
@@ -81,7 +88,7 @@ TdffResult TdffDirectory::ReadTree(TdffStream& stream, uint32_t depth, TdffBudge
     TDFF_TRY(budget.Spend(kTdffEntrySize));
     const auto readValue = [&](TdffElement& element) {
       TDFF_TRY(stream.SeekToValue(entry, start));
-      TDFF_TRY(element.IsDir() ? Nested(element).ReadTree(stream, depth + 1, budget)
+      TDFF_TRY(element.IsDir() ? Nested(element).ReadTree(stream, depth + 1, budget, tooDeep)
                                : ReadData(stream, entry, budget, element));
       // A writer may leave out the unused end of the last value field, so the document may end inside it.
       return stream.Seek(std::min(start + TdffEntryOffset(i + 1), stream.Size()));
@@ -150,14 +157,18 @@ TdffResult TdffDirectory::SetValue(const TdffIdPath& path, TdffType type, uint32
   return Store(path.Parents(), {path.Last(), type, count}, data);
 }
 
-TdffResult TdffDirectory::Store(Ids directories, const TdffEntry& entry, const void* data) {
+TdffResult TdffDirectory::Store(Ids directories, const TdffEntry& entry, const void* data, uint32_t depth) {
   if (directories.empty()) {
-    return ChangeChild(entry.id, entry.type, TDFF_ERR_UNKNOWN,
-                       [&](TdffElement& element) { return element.SetValue(data, entry.count); });
+    return ChangeChild(entry.id, entry.type, TDFF_ERR_UNKNOWN, [&](TdffElement& element) {
+      // A directory's image is read at the depth where it will lie.
+      if (element.IsDir()) return static_cast<TdffDirElement&>(element).SetValue(data, entry.count, depth);
+      return element.SetValue(data, entry.count);
+    });
   }
   if (directories.front() == kTdffNoId) return TDFF_ERR_PARAM;
-  return ChangeChild(directories.front(), TDFF_TYPE_DIR, TDFF_ERR_UNKNOWN,
-                     [&](TdffElement& element) { return Nested(element).Store(directories.subspan(1), entry, data); });
+  return ChangeChild(directories.front(), TDFF_TYPE_DIR, TDFF_ERR_UNKNOWN, [&](TdffElement& element) {
+    return Nested(element).Store(directories.subspan(1), entry, data, depth + 1);
+  });
 }
 
 TdffResult TdffDirectory::Find(const TdffIdPath& path, TdffElement*& element, const TdffDirHandle& start) const {
@@ -259,10 +270,9 @@ TdffResult TdffDirElement::GetValue(TdffBuffer buffer) const {
   return directory_.Write(stream);
 }
 
-TdffResult TdffDirElement::SetValue(const void* data, uint32_t count) {
+TdffResult TdffDirElement::SetValue(const void* data, uint32_t count, uint32_t depth) {
   if (!data) return TDFF_ERR_PARAM;
-  TdffMemoryStream stream(std::span(static_cast<const uint8_t*>(data), count));
-  return directory_.Read(stream);
+  return directory_.ReadImage(std::span(static_cast<const uint8_t*>(data), count), depth + 1);
 }
 
 std::unique_ptr<TdffElement> CreateElement(uint32_t id, TdffType type) {

@@ -19,6 +19,9 @@ class TdffDirectory final : public TdffContainer {
   // nested too deeply, or far larger than its document, is TDFF_ERR_UNKNOWN. The stream ends behind the last entry,
   // or at the end of the document where that comes first.
   TdffResult Read(TdffStream& stream) override;
+  // As Read, from a directory's image, for a directory `depth` levels below the root of its tree. An image that would
+  // nest deeper than a document may is TDFF_ERR_PARAM.
+  TdffResult ReadImage(std::span<const uint8_t> image, uint32_t depth);
   // The stream ends behind the directory's data.
   TdffResult Write(TdffStream& stream) const override;
   TdffResult GetSerializedSize(uint32_t& size) const override;
@@ -58,8 +61,9 @@ class TdffDirectory final : public TdffContainer {
   // Applies `change` to the element with this id and type. When there is none, a new one is kept if that succeeds.
   template <typename Change>
   TdffResult ChangeChild(uint32_t id, TdffType type, TdffResult cannotCreate, Change change);
-  TdffResult Store(Ids directories, const TdffEntry& entry, const void* data);
-  TdffResult ReadTree(TdffStream& stream, uint32_t depth, TdffBudget& budget);
+  // `depth` is this directory's own, below the one that the public operation was asked of.
+  TdffResult Store(Ids directories, const TdffEntry& entry, const void* data, uint32_t depth = 0);
+  TdffResult ReadTree(TdffStream& stream, uint32_t depth, TdffBudget& budget, TdffResult tooDeep);
 
   std::vector<std::unique_ptr<TdffElement>> elements_;
   // Keeps the loading of a huge directory from taking quadratic time.
@@ -73,7 +77,9 @@ class TdffDirElement final : public TdffElement {
   // The value is the directory's little-endian image, counted in bytes. Setting it adds to what is there.
   uint32_t GetCount() const override;
   TdffResult GetValue(TdffBuffer buffer) const override;
-  TdffResult SetValue(const void* data, uint32_t count) override;
+  TdffResult SetValue(const void* data, uint32_t count) override { return SetValue(data, count, 0); }
+  // For the element of a directory at `depth`, whose own directory lies one level deeper.
+  TdffResult SetValue(const void* data, uint32_t count, uint32_t depth);
   const void* GetDataPtr() const override { return &directory_; }
 
   TdffDirectory& Directory() { return directory_; }
