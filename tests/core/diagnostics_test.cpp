@@ -8,10 +8,12 @@
 namespace tavo::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 // "VIR2_1231_23h_1_" and the like, with the digits of date and hour replaced by '#'.
@@ -148,9 +150,16 @@ TEST_F(RawDump, ConversionFilesHoldEachLinesPlanesInTurn) {
   ASSERT_EQ(dump_.WritePlanes(data, 1, 1, 2, 2, 3), TAVO_OK);
   EXPECT_THAT(ReadBytes(stem + "_3_2p.RAW"), ElementsAre(0, 0, 1, 3, 2, 4));
   const std::string description = ReadText(stem + ".ini");
-  EXPECT_THAT(description, StartsWith("[Information_Page_2]\n\ndata_type=1\n"));
+  EXPECT_THAT(description, StartsWith("[Information_Page_1]\n\ndata_type=1\n"));
+  EXPECT_THAT(description,
+              HasSubstr("conv3_page1_filename=" + stem + "_3_1p.RAW\n\n[Information_Page_2]\n\ndata_type=1\n"));
   EXPECT_THAT(description, HasSubstr("byte_p_next_color=5\nbytes_for_next_pixel=1\nbyte_p_next_line=10\n"));
   EXPECT_THAT(description, EndsWith("conv3_page2_filename=" + stem + "_3_2p.RAW\n\n"));
+
+  // The next job describes its pages afresh.
+  dump_.Reset(true);
+  ASSERT_EQ(dump_.StartConvPage(page_, 3), TAVO_OK);
+  EXPECT_THAT(ReadText(stem + ".ini"), AllOf(StartsWith("[Information_Page_1]\n"), Not(HasSubstr("Page_2"))));
 }
 
 TEST_F(RawDump, ReportsWhatItCannotWrite) {

@@ -30,6 +30,7 @@ void RawImageDump::Reset(bool enable) {
   enabled_ = enable;
   pageCount_ = 0;
   paths_.clear();
+  descriptions_.clear();
 }
 
 Result RawImageDump::StartHeadPage(const DumpPage& page, int32_t headCount, int32_t bitsPerPixel) {
@@ -85,7 +86,10 @@ Result RawImageDump::StartPage(const DumpPage& page, const Layout& layout, int32
 
   const std::string descriptionPath = Format("%s%s%dx%d_%dbit_%dc.ini", page.prefix, page.name, page.hSize, page.vSize,
                                              layout.bitsPerPixel, InkCount(page));
-  TAVO_TRY(WriteFile(descriptionPath, FileMode::Write, Describe(page)));
+  // The name holds no page number: later pages of the job add their sections to what the first one began.
+  const bool begun = std::ranges::find(descriptions_, descriptionPath) != descriptions_.end();
+  TAVO_TRY(WriteFile(descriptionPath, begun ? FileMode::Append : FileMode::Write, Describe(page)));
+  if (!begun) descriptions_.push_back(descriptionPath);
 
   const bool perHead = layout.kind == PageKind::PerHead;
   std::string fileLines;

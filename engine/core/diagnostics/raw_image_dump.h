@@ -72,6 +72,7 @@ class RawImageDump {
   Layout layout_;
   std::vector<int32_t> inkCodes_;
   std::vector<std::string> paths_;
+  std::vector<std::string> descriptions_;  // the description files begun since Reset
 };
 
 }  // namespace tavo
