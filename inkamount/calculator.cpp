@@ -25,17 +25,29 @@ void C1Calculator::AddDotCount(int32_t inkCount, const uint64_t* counts) {
   const size_t columns = tables_.InkCount();
   const uint64_t cells = uint64_t{tables_.Ints(id::kDotCodes).size()} * columns;
   if (cells > dotCounts_.max_size()) throw std::length_error("too many dot codes and inks");
-  if (cells > dotCounts_.size()) dotCounts_.resize(static_cast<size_t>(cells));
+  const size_t size = std::max(dotCounts_.size(), static_cast<size_t>(cells));
 
+  // Every cell is found before any count is added, so that a refused call leaves the page as it was.
   const auto inkOrder = tables_.RequiredForEachInk<int32_t>(ZUIDS32_ZU_INK_ORDER);
-  for (size_t ink = 0; ink < std::min<size_t>(inkCount, columns); ++ink) {
+  const size_t inks = std::min<size_t>(inkCount, columns);
+  std::vector<size_t> targets;  // by ink, then dot size from 1
+  targets.reserve(inks * ZU_COUNTS_PER_INK);
+  for (size_t ink = 0; ink < inks; ++ink) {
     const auto column = tables_.Find(id::kInkIds, inkOrder[ink]);
     if (!column) throw InvalidResource("");
+    for (int32_t dotSize = 1; dotSize <= ZU_COUNTS_PER_INK; ++dotSize) {
+      const size_t cell = tables_.IndexOf(id::kDotCodes, DotCode(mode, dotSize)) * columns + *column;
+      if (cell >= size) throw std::out_of_range("no dot codes for the counts");
+      targets.push_back(cell);
+    }
+  }
 
+  dotCounts_.resize(size);
+  for (size_t ink = 0; ink < inks; ++ink) {
     const uint64_t* largestFirst = counts + ink * ZU_COUNTS_PER_INK;
     for (int32_t dotSize = 1; dotSize <= ZU_COUNTS_PER_INK; ++dotSize) {
-      const size_t row = tables_.IndexOf(id::kDotCodes, DotCode(mode, dotSize));
-      dotCounts_.at(row * columns + *column) += static_cast<double>(largestFirst[ZU_COUNTS_PER_INK - dotSize]);
+      const size_t cell = targets[ink * ZU_COUNTS_PER_INK + dotSize - 1];
+      dotCounts_[cell] += static_cast<double>(largestFirst[ZU_COUNTS_PER_INK - dotSize]);
     }
   }
 }

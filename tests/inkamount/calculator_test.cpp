@@ -154,6 +154,16 @@ TEST_F(InkCalculator, AnUnknownInkWithoutCountsGetsZero) {
   EXPECT_THAT(instance.Amounts(), ElementsAre(1 + 11 * 60 + 70, 0));
 }
 
+TEST_F(InkCalculator, ACallThatNamesAnUnknownInkAddsNothing) {
+  const Instance instance = Create(FullPrinter());
+  instance.Set(FullConditions());
+  instance.Set({{ZUIDS32_ZU_INK_ORDER, {10, 99}}});
+  ASSERT_EQ(zu.StartJob(instance), ZU_OK);
+  EXPECT_EQ(instance.Page({{0, 0, 100, 5, 5, 5}, {0, 0, 1}}), ZU_ERR_RESOURCE);
+  ASSERT_EQ(zu.EndJob(instance), ZU_OK);
+  EXPECT_THAT(instance.Amounts(), ElementsAre(1 + 11 * 60 + 70, 0));
+}
+
 using InkCalculatorLog = LoggingModuleTest;
 
 TEST_F(InkCalculatorLog, UnusableDataGivesItsResultAndItsLine) {
