@@ -131,15 +131,16 @@ PerInk C1Calculator::JobExtraVolume(ZuParamId dotsTable, ZuParamId repeatsId) co
 
 void C1Calculator::StoreAmounts(const PerInk& jobVolume) {
   const auto divisors = tables_.RequiredForEachInk<double>(id::kInkDivisors);
-  PerInk amounts(jobVolume.size());
-  for (size_t ink = 0; ink < amounts.size(); ++ink) {
-    amounts[ink] = Divide(jobVolume[ink] / kVolumePerAmount, divisors[ink]);
-  }
-
   std::vector<int32_t> inHostOrder;
   for (const int32_t inkId : tables_.RequiredForEachInk<int32_t>(ZUIDS32_ZU_INK_ORDER)) {
     const auto ink = tables_.Find(id::kInkIds, inkId);
-    inHostOrder.push_back(ink ? ToInt32(std::round(amounts[*ink] * kHundredths)) : 0);
+    if (!ink) {
+      inHostOrder.push_back(0);
+      continue;
+    }
+    // Only an amount that the host gets must be a number: the inks that it leaves out may have any divisor.
+    const double amount = Divide(jobVolume[*ink] / kVolumePerAmount, divisors[*ink]);
+    inHostOrder.push_back(ToInt32(std::round(amount * kHundredths)));
   }
   dict_.Set(ZUIDS32_ZU_INK_AMOUNT, inHostOrder);
 }

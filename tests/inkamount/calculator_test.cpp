@@ -164,6 +164,22 @@ TEST_F(InkCalculator, ACallThatNamesAnUnknownInkAddsNothing) {
   EXPECT_THAT(instance.Amounts(), ElementsAre(1 + 11 * 60 + 70, 0));
 }
 
+TEST_F(InkCalculator, AnInkThatTheHostLeavesOutMayHaveAnyDivisor) {
+  const struct {
+    std::vector<double> inkOrder;
+    double divisor;
+  } cases[] = {{{10, 99}, 0}, {{10, 10}, INFINITY}, {{10, 10}, NAN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    const Instance instance = Create(FullPrinter());
+    instance.Set(FullConditions());
+    instance.Set({{ZUIDS32_ZU_INK_ORDER, c.inkOrder}, {id::kInkDivisors, {1e-7, c.divisor}}});
+    ASSERT_EQ(instance.Job({{0, 0, 1}}), ZU_OK);
+    const int32_t ink10 = 1 + 11 * 60 + 70;
+    EXPECT_THAT(instance.Amounts(), ElementsAre(ink10, c.inkOrder[1] == 10 ? ink10 : 0));
+  }
+}
+
 using InkCalculatorLog = LoggingModuleTest;
 
 TEST_F(InkCalculatorLog, UnusableDataGivesItsResultAndItsLine) {
