@@ -159,6 +159,16 @@ TEST(TdffFormat, TheUnusedEndOfTheLastValueFieldMayBeMissing) {
   }
 }
 
+TEST(TdffFormat, TheLastByteOfATextIsKeptAsStored) {
+  // The writer puts 0 there, but stored tags may end in a character; a text is never read past its count.
+  const Bytes image = Document({1, 1, 51, 3, 0x00419D9E});
+  for (const TdffMode mode : kModes) {
+    TdffFile file;
+    ASSERT_EQ(file.Open(image, mode), TDFF_OK);
+    EXPECT_THAT(ValueAt(file, {1}), ElementsAre('a', 'b', 'A'));
+  }
+}
+
 TEST(TdffFormat, SixtyFourBitTypesAreReadLazilyOnly) {
   const Bytes image = Document({2, 1, 9, 1, 36, 2, 7, 1, 36, 0, 0x3FF00000});
   TdffFile file;
