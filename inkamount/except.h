@@ -31,6 +31,9 @@ class InvalidResource : public Except {
   template <typename... Values>
   explicit InvalidResource(fmt::format_string<Values...> pattern, Values&&... values)
       : Except(ZU_ERR_RESOURCE, fmt::format(pattern, std::forward<Values>(values)...)) {}
+
+  // A ready text, taken as it stands. A bare literal comes here too: it has nothing to format.
+  explicit InvalidResource(std::string text) : Except(ZU_ERR_RESOURCE, std::move(text)) {}
 };
 
 // An argument, or a parameter that the host has set, is unusable.

@@ -80,6 +80,12 @@ TEST(InkResourceStream, AReadErrorIsAnInvalidResource) {
                                  testing::EndsWith(" and size:16."))));
 }
 
+TEST(InkExcept, AReadyTextIsTakenAsItStands) {
+  const InvalidResource error(std::string("{0} is {"));
+  EXPECT_STREQ(error.what(), "{0} is {");
+  EXPECT_EQ(error.Code(), ZU_ERR_RESOURCE);
+}
+
 using InkResource = ModuleTest;
 
 TEST_F(InkResource, AFileLaidOutByHandIsRead) {
