@@ -52,9 +52,13 @@ void HalftoneProcessor::TerminateHandles() {
 }
 
 Result HalftoneProcessor::BeginJob() {
+  ResetDumpState();
+  return TAVO_OK;
+}
+
+void HalftoneProcessor::ResetDumpState() {
   dumps_.clear();
   dumping_ = Logger() && *Logger()->GetImageDumpPrefix() != '\0' && WantsDumps();
-  return TAVO_OK;
 }
 
 Result HalftoneProcessor::EndJob() {
@@ -98,7 +102,7 @@ Result HalftoneProcessor::StartPage(const HSCtrl& job, bool carry) {
 
   TAVO_TRY(ChooseLayers());
   TAVO_TRY(CheckInkSet());
-  images_.Assign(job.Images());
+  CopyImageInfo();
   carry_ = carry && !repeatMode_;
   PrepareWorkers();
   output_ = {};
@@ -107,7 +111,7 @@ Result HalftoneProcessor::StartPage(const HSCtrl& job, bool carry) {
   TAVO_TRY(StartHandles());
   TAVO_TRY(ReadProcessLine());
   if (!carry_) TAVO_TRY(ResetVPositions());
-  TAVO_TRY(ConfigureConverter());
+  TAVO_TRY(ConfigureConverters());
   if (!repeatMode_) parameters_->Overwrite(Param::SequenceCount, 0);
   return dumping_ ? StartDumps() : TAVO_OK;
 }
@@ -191,10 +195,13 @@ Result HalftoneProcessor::ResetVPositions() {
   return handles_.ResetVPositions(*module_, convCount_, mainSlot_ + 1);
 }
 
-Result HalftoneProcessor::ConfigureConverter() {
+// Only a page of halftoned images has dots to copy.
+Result HalftoneProcessor::ConfigureConverters() {
   const auto bits = parameters_->Int(Param::BitsPerColor);
   TAVO_REQUIRE(bits, TAVO_ERR_UNKNOWN);
-  converter_.Init(job_->IsHalftoneDirect() ? *bits : 0);
+  for (HalftoneWorker& worker : workers_) {
+    worker.converter.Init(job_->IsHalftoneDirect() ? *bits : 0, worker.message.data(), CountOf(worker.message));
+  }
   return TAVO_OK;
 }
 

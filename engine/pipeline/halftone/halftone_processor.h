@@ -112,7 +112,8 @@ class HalftoneProcessor : public ErrorReporter {
   // One step of a worker, on its thread: the next few lines of every conversion and layer.
   virtual Result ProcessLines(HalftoneWorker& worker) = 0;
   virtual Result PullRemainder(HalftoneWorker& worker) = 0;
-  virtual void DumpOutput(const HalftoneOutput& /*output*/) {}
+  // Writes what the lines of a band or remainder look like before their groups are formed.
+  virtual void DumpConverted(const HalftoneOutput& /*output*/) {}
   virtual void ReleasePageMemory() {}
 
   // ---- What they share ----
@@ -167,11 +168,13 @@ class HalftoneProcessor : public ErrorReporter {
  private:
   using WorkerRoutine = Result (HalftoneProcessor::*)(HalftoneWorker&);
 
+  void ResetDumpState();
   Result CheckInkSet();
+  void CopyImageInfo() { images_.Assign(job_->Images()); }
   int32_t ReadThreadCount() const;
   void PrepareWorkers();
   Result ReadProcessLine();
-  Result ConfigureConverter();
+  Result ConfigureConverters();
   void ReleaseMemory();
 
   Result AllocateBuffers(int64_t height);
@@ -198,7 +201,6 @@ class HalftoneProcessor : public ErrorReporter {
 
   bool repeatMode_ = false;
   std::map<std::string, RawImageDump> dumps_;
-  PlaneConverter converter_;
   int32_t pageThreads_ = 1;  // as the settings ask; a count below 1 is refused only when a band needs it
   int32_t bandThreads_ = 1;
   int64_t linesSoFar_ = 0;     // buffer lines of the page's bands; no module can hold more

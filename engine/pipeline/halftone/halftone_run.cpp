@@ -1,6 +1,7 @@
 // How a halftone processor runs its workers over a band and merges what they made. Nothing that the module reports is
 // used before it has been checked against the buffers. Workers do not log, since the logger takes no lock.
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "engine/core/os/arithmetic.h"
@@ -22,13 +23,17 @@ Result HalftoneProcessor::RunWorkers(WorkerRoutine routine, const char* failureM
 
   // Tasks are numbered like the workers, so that the failure of the first worker is the one that counts.
   const int32_t count = shares_.Count();
+  std::array<HtWorkerArgs, kMaxThreads> tasks;
+  for (int32_t number = 0; number < count; ++number) tasks[number] = {this, count == 1 ? startWorker_ : number};
   const FanOutResult run = FanOut(count, count, [&](int32_t number, int32_t) {
-    return (this->*routine)(workers_[count == 1 ? startWorker_ : number]);
+    HtWorkerArgs& task = tasks[number];
+    task.result = (task.processor->*routine)(task.processor->workers_[task.worker]);
+    return task.result;
   });
   TAVO_TRY(run.threads);
   const Result result = run.tasks != TAVO_OK ? run.tasks : MergeWorkers();
   TAVO_REQUIRE(result == TAVO_OK, result, "%s", failureMessage);
-  if (dumping_) DumpOutput(output_);
+  if (dumping_) DumpConverted(output_);
   return TAVO_OK;
 }
 
@@ -49,7 +54,7 @@ Result HalftoneProcessor::FlushRemainder() {
   if (worker.Desc(0, 0).line_num == 0) return TAVO_OK;
   TAVO_TRY(TakeLines(worker));
   TAVO_TRY(MergeWorkers());
-  if (dumping_) DumpOutput(output_);
+  if (dumping_) DumpConverted(output_);
   return TAVO_OK;
 }
 
@@ -118,11 +123,12 @@ Result HalftoneProcessor::DirectConvert(HalftoneWorker& worker, int32_t conv) co
 
   const auto inks = InksOf(job_->Convs()[conv]);
   const PlaneShape shape{worker.rowBytes[conv], worker.rowBytes[conv] * flow_.bufferLines, worker.rows};
-  const bool wideEnough = int64_t{job.clip.right} * converter_.BitsPerPixel() <= int64_t{shape.lineBytes} * CHAR_BIT;
+  const PlaneConverter& converter = worker.converter;
+  const bool wideEnough = int64_t{job.clip.right} * converter.BitsPerPixel() <= int64_t{shape.lineBytes} * CHAR_BIT;
   TAVO_REQUIRE(wideEnough && job.line_num <= worker.Room(), kErrModuleAnswer);
 
-  TAVO_TRY(converter_.Convert({job.planes, ChannelsOf(ImageOf(conv)), job.left, job.bytes_for_next_line},
-                              {desc.buffer, inks, shape.lineBytes, shape.planeBytes, shape.rows}, job.clip));
+  TAVO_TRY(converter.Convert({job.planes, ChannelsOf(ImageOf(conv)), job.left, job.bytes_for_next_line},
+                             {desc.buffer, inks, shape.lineBytes, shape.planeBytes, shape.rows}, job.clip));
   shape.Describe(desc, inks);
   desc.line_num = job.line_num;
   desc.first_line = job.first_line;

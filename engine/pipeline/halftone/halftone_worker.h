@@ -10,8 +10,11 @@
 
 #include "engine/pipeline/halftone/group_planes.h"
 #include "engine/pipeline/halftone/line_split.h"
+#include "engine/pipeline/image/plane_converter.h"
 
 namespace tavo {
+
+class HalftoneProcessor;
 
 // All that a worker writes during a band, beside its own lines of the buffers; so workers need no lock.
 struct HalftoneWorker {
@@ -20,6 +23,7 @@ struct HalftoneWorker {
   std::vector<HtLineJob> jobs;     // for each slot and conversion
   std::vector<HtPlaneDesc> descs;  // likewise
   std::array<char, TAVO_MESSAGE_SIZE> message{};
+  PlaneConverter converter;  // reports into `message`
 
   LineShare share;
   int32_t rows = 1;
@@ -46,6 +50,14 @@ struct HalftoneWorker {
     shape.reset();
     for (HtPlaneDesc& desc : descs) desc = {};
   }
+};
+
+// What one task of a band's fan-out is given and gives back. Its worker holds its line offset; there is no lock, since
+// a worker writes only into its own record and its own lines of the buffers.
+struct HtWorkerArgs {
+  HalftoneProcessor* processor = nullptr;
+  int32_t worker = 0;
+  Result result = TAVO_OK;
 };
 
 }  // namespace tavo

@@ -16,16 +16,22 @@ std::string DumpName(int32_t conv) { return Format("INK[%d]", conv); }
 }  // namespace
 
 Result SingleHalftoneProcessor::StartHandles() {
+  TAVO_TRY(InitializeModule());
+  for (int32_t conv = 0; conv < convCount_; ++conv) {
+    for (int32_t worker = 0; worker < workerCount_; ++worker) {
+      TAVO_TRY(FromHalftone(module_->StartPage(handles_.At(conv, worker, 0), 0)));
+    }
+  }
+  return TAVO_OK;
+}
+
+// Every StartPage hands the same slots to the module again.
+Result SingleHalftoneProcessor::InitializeModule() {
   SequenceWords words;
   TAVO_TRY(NumberConversions(&words));
   for (int32_t conv = 0; conv < convCount_; ++conv) {
     for (int32_t worker = 0; worker < workerCount_; ++worker) {
       TAVO_TRY(handles_.Initialize(*module_, conv, worker, 0, InitRecord(conv, worker, words[conv])));
-    }
-  }
-  for (int32_t conv = 0; conv < convCount_; ++conv) {
-    for (int32_t worker = 0; worker < workerCount_; ++worker) {
-      TAVO_TRY(FromHalftone(module_->StartPage(handles_.At(conv, worker, 0), 0)));
     }
   }
   return TAVO_OK;
@@ -64,9 +70,21 @@ bool SingleHalftoneProcessor::HasWorkLeft(const HalftoneWorker& worker, int64_t 
   return steps < OutputLinesOf(worker.share);
 }
 
-// Every conversion gets its call, also after one that gave no lines: it may have to take in lines to hold.
 Result SingleHalftoneProcessor::ProcessLines(HalftoneWorker& worker) {
-  const auto process = ConvertsOnly() ? module_->DoConvertColor : module_->DoHalftone;
+  return ConvertsOnly() ? ConvertLines(worker) : HalftoneLines(worker);
+}
+
+Result SingleHalftoneProcessor::HalftoneLines(HalftoneWorker& worker) const {
+  return ProcessEachConv(worker, module_->DoHalftone);
+}
+
+Result SingleHalftoneProcessor::ConvertLines(HalftoneWorker& worker) const {
+  return ProcessEachConv(worker, module_->DoConvertColor);
+}
+
+// Every conversion gets its call, also after one that gave no lines: it may have to take in lines to hold. An image
+// that is already halftoned needs no module.
+Result SingleHalftoneProcessor::ProcessEachConv(HalftoneWorker& worker, LineEntry process) const {
   for (int32_t conv = 0; conv < convCount_; ++conv) {
     if (job_->IsHalftoneDirect()) {
       TAVO_TRY(DirectConvert(worker, conv));
@@ -98,7 +116,7 @@ Result SingleHalftoneProcessor::StartDumps() {
 }
 
 // Only ink data are dumped. A dump that cannot be written does not stop the page.
-void SingleHalftoneProcessor::DumpOutput(const HalftoneOutput& output) {
+void SingleHalftoneProcessor::DumpConverted(const HalftoneOutput& output) {
   for (int32_t conv = 0; ConvertsOnly() && conv < convCount_; ++conv) {
     const HtPlaneDesc& desc = output.layers[0].convDescs[conv];
     if (desc.ink_num == 0 || desc.line_num == 0) continue;

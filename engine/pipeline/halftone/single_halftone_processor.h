@@ -13,6 +13,7 @@ class SingleHalftoneProcessor final : public HalftoneProcessor {
   bool WantsDumps() const override;
   Result ChooseLayers() override { return TAVO_OK; }
   Result StartHandles() override;
+  Result InitializeModule();
   Result StartDumps() override;
 
   BandScale ScaleOf(const IMAGE_INFO& image, int32_t height) const override;
@@ -21,8 +22,12 @@ class SingleHalftoneProcessor final : public HalftoneProcessor {
   Result SetJob(HalftoneWorker& worker, int32_t conv, const HtLineJob& job) override;
   bool HasWorkLeft(const HalftoneWorker& worker, int64_t steps) const override;
   Result ProcessLines(HalftoneWorker& worker) override;
+  Result HalftoneLines(HalftoneWorker& worker) const;
+  Result ConvertLines(HalftoneWorker& worker) const;
+  using LineEntry = decltype(&HTIF_DoHalftone);
+  Result ProcessEachConv(HalftoneWorker& worker, LineEntry process) const;
   Result PullRemainder(HalftoneWorker& worker) override;
-  void DumpOutput(const HalftoneOutput& output) override;
+  void DumpConverted(const HalftoneOutput& output) override;
 };
 
 }  // namespace tavo

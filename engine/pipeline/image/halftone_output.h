@@ -3,6 +3,7 @@
 #include <tavo/halftone_module.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,9 +29,13 @@ struct InkOrder {
   std::array<uint8_t, TAVO_INK_NUM_MAX> bytes{};
 };
 
+// Sixteen bytes beside each group's descriptor. The engine keeps them blank; no output controller reads them.
+using PlaneItem = std::array<uint8_t, 16>;
+
 struct HalftoneLayer {
   std::vector<HtPlaneDesc> convDescs;
   std::vector<HtPlaneDesc> groupDescs;  // what is printed; the groups' buffers lie back to back
+  std::vector<PlaneItem> planeItems;    // one for each group
 };
 
 // A halftoned band. Its buffers belong to the halftone processor and last until the next band. Each line and plane
@@ -49,6 +54,7 @@ struct HalftoneOutput {
     for (HalftoneLayer& layer : layers) {
       layer.convDescs.resize(convCount);
       layer.groupDescs.resize(groupCount);
+      layer.planeItems.resize(groupCount);
     }
   }
 };

@@ -1,6 +1,7 @@
 #include "engine/pipeline/image/plane_converter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/os/bounded_list.h"
@@ -63,10 +64,16 @@ class BitCopy {
 
 }  // namespace
 
+Result PlaneConverter::Refuse(const char* text) const {
+  if (messageBuffer_ && messageSize_ > 0) std::snprintf(messageBuffer_, messageSize_, "%s", text);
+  return TAVO_ERR_PARAM;
+}
+
 Result PlaneConverter::Convert(const SourcePlanes& from, const DestinationPlanes& to, const TAVO_RECT& rect) const {
-  if (!from.planes || !to.data || !from.inks.data() || !to.inks.data()) return TAVO_ERR_PARAM;
-  if (bitsPerPixel_ < 1 || bitsPerPixel_ > kByteBits) return TAVO_ERR_PARAM;
-  if (from.pixelOffset < 0 || rect.left < from.pixelOffset) return TAVO_ERR_PARAM;
+  if (!from.planes || !to.data || !from.inks.data() || !to.inks.data())
+    return Refuse("PlaneConverter planes or inks = ZT_NULL\n");
+  if (bitsPerPixel_ < 1 || bitsPerPixel_ > kByteBits) return Refuse("PlaneConverter bitsPerPixel wrong\n");
+  if (from.pixelOffset < 0 || rect.left < from.pixelOffset) return Refuse("PlaneConverter rect.left < pixelOffset\n");
   if (rect.right <= rect.left) return TAVO_OK;
 
   const int64_t bits = bitsPerPixel_;

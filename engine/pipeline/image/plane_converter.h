@@ -35,16 +35,26 @@ class PlaneConverterBase {
   virtual Result Convert(const SourcePlanes& from, const DestinationPlanes& to, const TAVO_RECT& rect) const = 0;
 };
 
-// Copies runs of dots that need not begin on a byte boundary. Workers may share one.
+// Copies runs of dots that need not begin on a byte boundary. Each worker has its own, which describes a refused copy
+// in the worker's message buffer.
 class PlaneConverter final : public PlaneConverterBase {
  public:
-  void Init(int32_t bitsPerPixel) { bitsPerPixel_ = bitsPerPixel; }
+  // The buffer is not owned, and must outlast the converter's use; it may be null.
+  void Init(int32_t bitsPerPixel, char* messageBuffer, int32_t messageSize) {
+    bitsPerPixel_ = bitsPerPixel;
+    messageBuffer_ = messageBuffer;
+    messageSize_ = messageSize;
+  }
   int32_t BitsPerPixel() const { return bitsPerPixel_; }
 
   Result Convert(const SourcePlanes& from, const DestinationPlanes& to, const TAVO_RECT& rect) const override;
 
  private:
+  Result Refuse(const char* text) const;
+
   int32_t bitsPerPixel_ = 0;
+  char* messageBuffer_ = nullptr;
+  int32_t messageSize_ = 0;
 };
 
 }  // namespace tavo

@@ -14,7 +14,7 @@ constexpr int32_t kInk[] = {201};
 
 Bytes CopyLine(int32_t bits, const Bytes& source, int32_t offset, int32_t left, int32_t right, size_t size) {
   PlaneConverter converter;
-  converter.Init(bits);
+  converter.Init(bits, nullptr, 0);
   Bytes line(size, kUntouched);
   const uint8_t* const planes[] = {source.data()};
   EXPECT_EQ(converter.Convert({planes, kInk, offset, 0}, {line.data(), kInk, 0, 0, 1}, {left, 0, right, 1}), TAVO_OK);
@@ -59,12 +59,14 @@ TEST(PlaneConverter, MatchesInksByCodeAndRepeatsTheirPlanes) {
   const int32_t outputInks[] = {203, 204, 201};
   Bytes out(12, kUntouched);
   PlaneConverter converter;
-  converter.Init(1);
+  char message[64] = {};
+  converter.Init(1, message, sizeof message);
 
   ASSERT_EQ(converter.Convert({planes, sourceInks, 0, 2}, {out.data(), outputInks, 1, 2, 2}, {0, 10, 8, 12}), TAVO_OK);
   EXPECT_EQ(out, (Bytes{5, 6, kUntouched, kUntouched, 1, 2, 5, 6, kUntouched, kUntouched, 1, 2}));
   EXPECT_EQ(converter.Convert({planes, sourceInks, 0, 2}, {nullptr, outputInks, 1, 2, 2}, {0, 10, 8, 12}),
             TAVO_ERR_PARAM);
+  EXPECT_THAT(message, testing::EndsWith(" = ZT_NULL\n")) << "the refusal is told in the owner's buffer";
 }
 
 }  // namespace
