@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string_view>
 
@@ -70,14 +71,26 @@ TEST(InkMd5, GivesThePublishedDigests) {
 
 TEST(InkResourceStream, AReadErrorIsAnInvalidResource) {
   struct FailingDisk : std::stringbuf {
-    std::streamsize xsgetn(char*, std::streamsize) override { throw std::runtime_error("bad {sector}"); }
-  } disk;
-  disk.str(std::string(100, 'x'));
-  std::istream stream(&disk);
-  EXPECT_THAT([&] { ReadResource(stream); },
-              testing::ThrowsMessage<InvalidResource>(
-                  testing::AllOf(testing::StartsWith("Caught std::exception(bad {sector}) at read ptr:0x"),
-                                 testing::EndsWith(" and size:16."))));
+    explicit FailingDisk(std::function<void()> thrower) : fault(std::move(thrower)) { str(std::string(100, 'x')); }
+    std::streamsize xsgetn(char*, std::streamsize) override {
+      fault();
+      return 0;
+    }
+    std::function<void()> fault;
+  };
+  const struct {
+    std::function<void()> fault;
+    std::string start;
+  } cases[] = {
+      {[] { throw std::runtime_error("bad {sector}"); }, "Caught std::exception(bad {sector}) at read ptr:0x"},
+      {[] { throw 7; }, "Caught unknown exception at read ptr:0x"},
+  };
+  for (const auto& c : cases) {
+    FailingDisk disk(c.fault);
+    std::istream stream(&disk);
+    EXPECT_THAT([&] { ReadResource(stream); }, testing::ThrowsMessage<InvalidResource>(testing::AllOf(
+                                                   testing::StartsWith(c.start), testing::EndsWith(" and size:16."))));
+  }
 }
 
 TEST(InkExcept, AReadyTextIsTakenAsItStands) {
