@@ -80,7 +80,7 @@ std::string FormatNow(fmt::format_string<int, int, int, int, int, int> pattern) 
 void InitializeLog() noexcept {
   try {
     const std::filesystem::path directory = NativePath(kLogDirectory);
-    if (!std::filesystem::exists(directory)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(directory))) return;  // a dangling link counts
     logStream.Open(directory / ("zukora_log_" + FormatNow("{:04}{:02}{:02}_{:02}{:02}{:02}") + ".log"));
   } catch (...) {
     std::cerr << "Faile to initialize logger." << std::endl;

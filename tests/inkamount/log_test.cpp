@@ -1,6 +1,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "tests/inkamount/module.h"
@@ -63,6 +64,41 @@ TEST(InkLog, AFileThatCannotBeOpenedDoesNoHarm) {
   log.Make();
   EXPECT_EQ(zu.TryCreate(dir.Path("missing")), ZU_ERR_ARGUMENT);
   EXPECT_THAT(log.NewMessages(), HasError(2, "Not exists resource file(" + dir.Path("missing") + ")."));
+}
+
+// Whatever lies at the path is taken for the directory, and the file opened earlier is given up for one that fails.
+TEST(InkLog, AnyObjectAtThePathEndsTheOpenFile) {
+  const fs::path path = LogDirectoryPath();
+  const fs::path moved = path.string() + ".moved";
+  const std::function<void()> objects[] = {
+      [&] { std::ofstream(path) << "not a directory"; },
+      [&] { fs::create_directory_symlink(path.string() + ".nowhere", path); },
+  };
+  for (const auto& makeObject : objects) {
+    SCOPED_TRACE(testing::Message() << "object " << &makeObject - objects);
+    LogDirectory log;
+    log.Make();
+    const TempDir dir;
+    const Module zu;
+    EXPECT_EQ(zu.TryCreate(dir.Path("before")), ZU_ERR_ARGUMENT);
+
+    std::error_code error;
+    fs::rename(path, moved, error);  // the module writes on into the moved file
+    if (error) GTEST_SKIP() << "this system does not move a directory with an open file: " << error.message();
+    try {
+      makeObject();
+    } catch (const fs::filesystem_error& cannot) {
+      fs::rename(moved, path);
+      GTEST_SKIP() << cannot.what();
+    }
+    EXPECT_EQ(zu.TryCreate(dir.Path("after")), ZU_ERR_ARGUMENT);
+    fs::remove(path);
+    fs::rename(moved, path);
+
+    const std::vector<std::string> messages = log.NewMessages();
+    EXPECT_THAT(messages, HasError(2, "Not exists resource file(" + dir.Path("before") + ")."));
+    EXPECT_THAT(messages, Not(Contains(HasSubstr(dir.Path("after")))));
+  }
 }
 
 using InkThreads = LoggingModuleTest;
