@@ -1,3 +1,4 @@
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,32 @@ TEST(InkLog, AnyObjectAtThePathEndsTheOpenFile) {
     EXPECT_THAT(messages, HasError(2, "Not exists resource file(" + dir.Path("before") + ")."));
     EXPECT_THAT(messages, Not(Contains(HasSubstr(dir.Path("after")))));
   }
+}
+
+using InkLogFiles = LoggingModuleTest;
+
+TEST_F(InkLogFiles, ACreationInALaterSecondMovesToANewFile) {
+  EXPECT_EQ(zu.TryCreate(dir.Path("first")), ZU_ERR_ARGUMENT);
+  for (const std::time_t first = std::time(nullptr); std::time(nullptr) == first;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(zu.TryCreate(dir.Path("second")), ZU_ERR_ARGUMENT);
+
+  // The names of the files that hold a creation's line.
+  const auto filesWith = [&](const std::string& name) {
+    std::vector<std::string> names;
+    for (const fs::path& file : log.Files()) {
+      if (tavo::test::ReadText(file.string()).find(dir.Path(name) + ").") != std::string::npos) {
+        names.push_back(file.filename().string());
+      }
+    }
+    return names;
+  };
+  const std::vector<std::string> first = filesWith("first");
+  const std::vector<std::string> second = filesWith("second");
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_LT(first[0], second[0]);
 }
 
 using InkThreads = LoggingModuleTest;
