@@ -244,6 +244,8 @@ TEST(TdffDirectory, SetValueKeepsTypesAndLeavesNothingBehindWhenItFails) {
   EXPECT_EQ(tree.SetValue({1, 2}, TDFF_TYPE_S32, 1, &other), TDFF_ERR_PARAM);
   EXPECT_EQ(tree.SetValue({1, 2, 3}, TDFF_TYPE_U32, 1, &other), TDFF_ERR_PARAM);
   EXPECT_EQ(tree.SetValue({8, 9}, TDFF_TYPE_U64, 1, &other), TDFF_ERR_UNKNOWN);
+  const uint16_t records[12] = {};
+  EXPECT_EQ(tree.SetValue({8, 9}, TDFF_TYPE_U16X6, 2, records), TDFF_ERR_PARAM);
   EXPECT_EQ(tree.SetValue({}, TDFF_TYPE_U32, 1, &other), TDFF_ERR_PARAM);
   EXPECT_THAT(IdsOf(tree), ElementsAre(1));
   EXPECT_EQ(NumberAt(tree, {1, 2}), 5u);

@@ -21,7 +21,8 @@ uint64_t ElementByteSize(const TdffElement* element, uint32_t count) {
 
 TdffResult TdffDataElement::SetValue(const void* data, uint32_t count) {
   const bool isText = GetType() == TDFF_TYPE_TEXT;
-  if (!data && count != 0) return TDFF_ERR_PARAM;
+  // A document cannot hold more than one record, so such a value could never be saved.
+  if ((!data && count != 0) || (GetType() == TDFF_TYPE_U16X6 && count > 1)) return TDFF_ERR_PARAM;
   if (!data && (isText || ElementSize(GetType()) > 1)) return TDFF_OK;
   if (isText && count == 0) count = static_cast<uint32_t>(std::strlen(static_cast<const char*>(data)) + 1);
 

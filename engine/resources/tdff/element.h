@@ -47,8 +47,8 @@ class TdffDataElement : public TdffElement {
  public:
   uint32_t GetCount() const override { return count_; }
   TdffResult GetValue(TdffBuffer buffer) const override { return buffer.Fill(GetEntry(), GetDataPtr()); }
-  // A count of 0 measures a text. With null data it empties plain bytes, and leaves any other type alone. On failure
-  // the old value stays.
+  // A count of 0 measures a text. With null data it empties plain bytes, and leaves any other type alone. Records take
+  // a count of at most 1. On failure the old value stays.
   TdffResult SetValue(const void* data, uint32_t count) override;
   const void* GetDataPtr() const override { return IsOutOfLine(count_) ? block_.data() : inline_.data(); }
 
