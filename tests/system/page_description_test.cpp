@@ -1,6 +1,7 @@
 // What TAVO_StartPage says about a bad page, or about a print mode that cannot take any.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -63,6 +64,20 @@ Outcome StartPageWith(const HostOptions& options, const Page& page) {
   const Outcome outcome = host.OutcomeOf(host.StartPage(page));
   host.EndPage(TAVO_PAGE_ABORT);
   return outcome;
+}
+
+using Change = std::function<void(Printer&)>;
+
+// The parameter holds these values and no others.
+Change Holding(int32_t id, const Ints& values) {
+  return [=](Printer& printer) {
+    printer.Unset(id);
+    printer.Set(id, values);
+  };
+}
+
+Change Without(int32_t id) {
+  return [=](Printer& printer) { printer.Remove(id); };
 }
 
 // clang-format off
@@ -257,41 +272,53 @@ TEST(PageDescription, NoCountExceedsTheSlotsWhateverThePrintModeAnnounces) {
 }
 
 TEST(PageDescription, UnusablePrintModes) {
+  constexpr TAVO_RESULT kUnknown = TAVO_ERR_UNKNOWN;
   const struct {
-    int32_t id;
-    Ints values;
+    Change change;
     Outcome outcome;
   } cases[] = {
-      {param::InkSetAll, {-1}, {TAVO_ERR_NO_VALUE, "GetValue(INKSET_ALL) inkcode_num = 0\n"}},
-      {param::InkSetColor, InksFrom(201, 21), {TAVO_ERR_NO_VALUE, "GetValue(INKSET_COLOR) inkcode_num = 0\n"}},
-      {param::InkSetTintedWhite, InksFrom(201, 21),
+      {Holding(param::InkSetAll, {-1}), {TAVO_ERR_NO_VALUE, "GetValue(INKSET_ALL) inkcode_num = 0\n"}},
+      {Holding(param::InkSetColor, InksFrom(201, 21)), {TAVO_ERR_NO_VALUE, "GetValue(INKSET_COLOR) inkcode_num = 0\n"}},
+      {Holding(param::InkSetTintedWhite, InksFrom(201, 21)),
        {TAVO_ERR_PARAM, "GetValue(INKSET_TINTED_WHITE) inkcode_num (21) > TAVO_INK_NUM_MAX (need rebuild)\n"}},
-      {param::SourceInkSetAll, {}, {TAVO_ERR_NO_VALUE, "GetValue(INKSET_ALL(src)) inkcode_num = 0\n"}},
-      {param::SourceInkSetColor, {}, {TAVO_ERR_NO_VALUE, "GetValue(INKSET_COLOR(src)) inkcode_num = 0\n"}},
-      {param::OutGroupMax, {0}, {kRange, "GetValue(out_group_info_max num) (0) < 1\n"}},
-      {param::SupportedInkCodes, {}, {kRange, "GetValue(support_ink_code num) (0) < 1\n"}},
-      {param::ImageMax, {2, 2}, {TAVO_ERR_BUFFER, "GetValue(support_image_info_max num) can't get\n"}},
-      {param::ImageMax, {}, {kRange, "GetValue(support_image_info_max) (0) < 1\n"}},
-      {param::CccMax, {-1}, {kRange, "GetValue(support_color_convert_channel_info_max) (-1) < 0\n"}},
-      {param::ConvMax, {0}, {kRange, "GetValue(support_conv_info_max) (0) < 1\n"}},
-      {param::AreaMax, {0}, {kRange, "GetValue(support_area_info_max) (0) < 1\n"}},
-      {param::SupportedDataTypes, {}, {kRange, "GetValue(support_input_data_type num) (0) < 1\n"}},
-      {param::SupportedChannelCounts, {}, {kRange, "GetValue(support_input_data_ch num) (0) < 1\n"}},
-      {param::SupportedChannelCodes, {}, {kRange, "GetValue(support_input_data_ch) (0) < 1\n"}},
-      {param::InkAmountMode, {}, {TAVO_ERR_UNKNOWN, "GetValue(ZTIDS32_J_INKAMOUNT_CALC_MODE) can't get.\n"}},
-      {param::BitsPerColor, {}, {TAVO_ERR_UNKNOWN, "Can't get IDS32_H_PRT_BIT_P_COLOR value\n"}},
-      {param::HalftoneResY, {}, {TAVO_ERR_UNKNOWN, "Can't get ZTIDS32_PRT_RES_y value\n"}},
-      {param::PrintResX, {}, {TAVO_ERR_UNKNOWN, "Can't get ZTIDS32_PRT_RES_X value\n"}},
+      {Holding(param::SourceInkSetAll, {}), {TAVO_ERR_NO_VALUE, "GetValue(INKSET_ALL(src)) inkcode_num = 0\n"}},
+      {Holding(param::SourceInkSetColor, {}), {TAVO_ERR_NO_VALUE, "GetValue(INKSET_COLOR(src)) inkcode_num = 0\n"}},
+      {Holding(param::OutGroupMax, {0}), {kRange, "GetValue(out_group_info_max num) (0) < 1\n"}},
+      {Without(param::OutGroupMax), {kRange, "GetValue(out_group_info_max num) can't get\n"}},
+      {Holding(param::SupportedInkCodes, {}), {kRange, "GetValue(support_ink_code num) (0) < 1\n"}},
+      {Without(param::SupportedInkCodes), {kRange, "GetValue(support_ink_code num) can't get\n"}},
+      {Holding(param::ImageMax, {2, 2}), {TAVO_ERR_BUFFER, "GetValue(support_image_info_max num) can't get\n"}},
+      {Holding(param::ImageMax, {}), {kRange, "GetValue(support_image_info_max) (0) < 1\n"}},
+      {Holding(param::CccMax, {-1}), {kRange, "GetValue(support_color_convert_channel_info_max) (-1) < 0\n"}},
+      {Without(param::CccMax), {kRange, "GetValue(support_color_convert_channel_info_max num) can't get\n"}},
+      {Holding(param::ConvMax, {0}), {kRange, "GetValue(support_conv_info_max) (0) < 1\n"}},
+      {Holding(param::AreaMax, {0}), {kRange, "GetValue(support_area_info_max) (0) < 1\n"}},
+      {Holding(param::SupportedDataTypes, {}), {kRange, "GetValue(support_input_data_type num) (0) < 1\n"}},
+      {Holding(param::SupportedChannelCounts, {}), {kRange, "GetValue(support_input_data_ch num) (0) < 1\n"}},
+      {Holding(param::SupportedChannelCodes, {}), {kRange, "GetValue(support_input_data_ch) (0) < 1\n"}},
+      {Holding(param::InkAmountMode, {}), {kUnknown, "GetValue(ZTIDS32_J_INKAMOUNT_CALC_MODE) can't get.\n"}},
+      {[](Printer& printer) {
+         printer.Set(param::InkAmountMode, 2);
+         Holding(param::InkAmountSkipPixels, {})(printer);
+       },
+       {kUnknown, "GetValue(ZTIDS32_J_INKAMOUNT_SKIP_PIXEL) can't get.\n"}},
+      {Holding(param::BitsPerColor, {}), {kUnknown, "Can't get IDS32_H_PRT_BIT_P_COLOR value\n"}},
+      {Holding(param::HalftoneResY, {}), {kUnknown, "Can't get ZTIDS32_PRT_RES_y value\n"}},
+      {Holding(param::PrintResX, {}), {kUnknown, "Can't get ZTIDS32_PRT_RES_X value\n"}},
+      {Without(param::PrintResX), {kRange, "Can't get ZTIDS32_PRT_RES_X value\n"}},
+      // The paper cannot be sized.
+      {[](Printer& printer) {
+         printer.Definition(param::PaperResX).values = pmi::AnyValue();
+         printer.Set(param::PaperResX, 0);
+       },
+       {kUnknown, ""}},
+      {Without(param::PaperResY), {kUnknown, ""}},
   };
   // clang-format on
-  const Page page = PageOf({HalftonedImage(2, 16, 8)});
-  for (const auto& each : cases) {
-    const auto change = [&](Printer& printer) {
-      printer.Unset(each.id);
-      printer.Set(each.id, each.values);
-    };
-    EXPECT_EQ(StartPageWith({.change = change}, page), each.outcome);
-  }
+  // Its paper size takes no rule.
+  const Page page{
+      .images = {HalftonedImage(2, 16, 8)}, .paperId = sample::paper::kCustom, .paperWidth = 1000, .paperHeight = 1000};
+  for (const auto& each : cases) EXPECT_EQ(StartPageWith({.change = each.change}, page), each.outcome);
 
   const auto hideInks = [](Printer& printer) { printer.Definition(param::InkSetColor).access = pmi::kInternal; };
   EXPECT_EQ(StartPageWith({.change = hideInks}, page), (Outcome{kRange, "GetValue(INKSET_COLOR) inkcode can't get\n"}));

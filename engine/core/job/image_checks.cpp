@@ -145,7 +145,10 @@ Result HSCtrl::CheckDataType(int32_t i, const IMAGE_INFO& image, bool& extraType
 }
 
 Result HSCtrl::CheckImagesAgree(std::span<const IMAGE_INFO> images) {
-  TAVO_REQUIRE(parameters_->Int(Param::PrintResX), TAVO_ERR_UNKNOWN, "Can't get ZTIDS32_PRT_RES_X value\n");
+  // Defined without a value, it has no read failure to pass on.
+  TAVO_REQUIRE(parameters_->Int(Param::PrintResX),
+               parameters_->Defines(Param::PrintResX) ? TAVO_ERR_UNKNOWN : kOutOfRange,
+               "Can't get ZTIDS32_PRT_RES_X value\n");
   const auto found = std::ranges::find_if_not(images, IsAtPrintResolution);
   const int32_t r = found == images.end() ? 0 : static_cast<int32_t>(found - images.begin());
   for (int32_t j = 0; j < CountOf(images); ++j) {

@@ -48,6 +48,8 @@ Result HSCtrl::ReadLimits() {
   TAVO_TRY(ReadLimit(Param::OutGroupMax, limits_.groups, "GetValue(out_group_info_max num) can't get\n"));
   TAVO_REQUIRE(limits_.groups >= 1, kOutOfRange, "GetValue(out_group_info_max num) (%d) < 1\n", limits_.groups);
 
+  TAVO_REQUIRE(parameters_->Defines(Param::SupportedInkCodes), kOutOfRange,
+               "GetValue(support_ink_code num) can't get\n");
   const int32_t inkCodes = parameters_->Count(Param::SupportedInkCodes);
   TAVO_REQUIRE(inkCodes >= 1, kOutOfRange, "GetValue(support_ink_code num) (%d) < 1\n", inkCodes);
 
@@ -79,8 +81,10 @@ Result HSCtrl::CheckInputLists() {
   return TAVO_OK;
 }
 
-// A limit is a single number, and 0 where the index gives none.
+// A limit is a single number, and 0 where the index leaves it without one. One that the index does not define cannot be
+// read at all.
 Result HSCtrl::ReadLimit(Param id, int32_t& limit, const char* ifUnreadable) {
+  TAVO_REQUIRE(parameters_->Defines(id), kOutOfRange, "%s", ifUnreadable);
   TAVO_REQUIRE(parameters_->Count(id) <= 1, TAVO_ERR_BUFFER, "%s", ifUnreadable);
   limit = parameters_->IntOr(id, 0);
   return TAVO_OK;

@@ -47,6 +47,9 @@ class CPRTInfoSet : public MessageHolder {
   ParamValues Values(Param id) const;
   std::span<const uint8_t> Bytes(Param id) const { return Values(id).Bytes(); }
 
+  // Whether the index defines it. The page checks take one that it does not as unreadable, as they take an id without
+  // an item.
+  bool Defines(Param id) const { return IsKnownType(TypeOf(id)); }
   bool Has(Param id) const { return Count(id) > 0; }
   int32_t Count(Param id) const { return Values(id).Size(); }
   // A text has no numbers, and neither has a value that does not fit 32 bits.
