@@ -49,7 +49,7 @@ Result HSCtrl::CheckBase(const BASE_INFO& base, int32_t convCount) {
   TAVO_REQUIRE(groups == 0 || base.p_out_group_info, kNotSupported, "BASE_INFO out_group_info_num(%d) = ZT_NULL\n",
                groups);
   for (int32_t i = 0; i < groups; ++i) TAVO_TRY(CheckGroup(i, base.p_out_group_info[i], convCount));
-  return CheckCccs(base);
+  return CheckCccs(base, convCount);
 }
 
 Result HSCtrl::CheckGroup(int32_t i, const OUTGROUP& group, int32_t convCount) {
@@ -81,7 +81,7 @@ Result HSCtrl::CheckGroup(int32_t i, const OUTGROUP& group, int32_t convCount) {
   return TAVO_OK;
 }
 
-Result HSCtrl::CheckCccs(const BASE_INFO& base) {
+Result HSCtrl::CheckCccs(const BASE_INFO& base, int32_t convCount) {
   const int32_t count = base.color_conv_ch_info_num;
   TAVO_REQUIRE(count <= limits_.cccs, kOutOfRange, "ccc_info_num (%d) > support CCC max(%d)\n", count, limits_.cccs);
   TAVO_REQUIRE(count >= 0, kOutOfRange, "CCC num (%d) < 0\n", count);
@@ -89,7 +89,7 @@ Result HSCtrl::CheckCccs(const BASE_INFO& base) {
   TAVO_REQUIRE(count == 0 || base.p_color_conv_ch_info, kNotSupported, "CCC num (%d) = ZT_NULL\n", count);
   const auto cccs = AsSpan(base.p_color_conv_ch_info, count);
   TAVO_TRY(CheckCccRecords(cccs));
-  return CheckCccEntries(cccs);
+  return CheckCccEntries(cccs, convCount);
 }
 
 // Each rule goes over all records before the next one does, which decides the message for a page with two faults.
@@ -118,13 +118,18 @@ Result HSCtrl::CheckCccRecords(std::span<const CCC> cccs) {
   return TAVO_OK;
 }
 
-Result HSCtrl::CheckCccEntries(std::span<const CCC> cccs) {
+Result HSCtrl::CheckCccEntries(std::span<const CCC> cccs, int32_t convCount) {
   if (const auto bad = FindEntry(cccs, [](const CccEntry& entry) { return entry.conv < 0; })) {
     return Fail(kOutOfRange, "CCC[%d]  p_conv_info_index[%d] (%d) < 0\n", bad->record, bad->index, bad->conv);
   }
   if (const auto bad = FindEntry(cccs, [this](const CccEntry& entry) { return entry.conv >= limits_.convs; })) {
     return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) < support conv_index_max(%d)\n",
                 bad->record, bad->index, bad->conv, limits_.convs);
+  }
+  // The halftone side looks the conversion up among the page's own.
+  if (const auto bad = FindEntry(cccs, [convCount](const CccEntry& entry) { return entry.conv >= convCount; })) {
+    return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) < support conv_index_max(%d)\n",
+                bad->record, bad->index, bad->conv, convCount);
   }
   if (const auto bad = FindEntry(cccs, [](const CccEntry& entry) { return entry.value < 0; })) {
     return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_value < 0\n", bad->record);

@@ -199,9 +199,9 @@ class HSCtrl : public MessageHolder {
   // base_checks.cpp
   Result CheckBase(const BASE_INFO& base, int32_t convCount);
   Result CheckGroup(int32_t i, const OUTGROUP& group, int32_t convCount);
-  Result CheckCccs(const BASE_INFO& base);
+  Result CheckCccs(const BASE_INFO& base, int32_t convCount);
   Result CheckCccRecords(std::span<const CCC> cccs);
-  Result CheckCccEntries(std::span<const CCC> cccs);
+  Result CheckCccEntries(std::span<const CCC> cccs, int32_t convCount);
 
   // page_copies.cpp
   Result CopyImage(int32_t i, IMAGE_INFO image);
