@@ -397,6 +397,20 @@ TEST(TdffFile, ReportsSourcesThatAreNotThere) {
   EXPECT_EQ(file.GetChildCount({}, count), TDFF_ERR_UNKNOWN);
 }
 
+TEST(TdffFile, ADocumentThatFailsToOpenAnswersAsAClosedOne) {
+  const Bytes wrongMagic = Patched(kSample, {0x46464454}, {0x47464454});
+  const Bytes cutTree(kSample.begin(), kSample.end() - 8);  // the nested directory's second value field is missing
+  const std::pair<const Bytes&, TdffMode> cases[] = {
+      {wrongMagic, TdffMode::Lazy}, {wrongMagic, TdffMode::Editable}, {cutTree, TdffMode::Editable}};
+  for (const auto& [image, mode] : cases) {
+    TdffFile file;
+    EXPECT_NE(file.Open(image, mode), TDFF_OK);
+    uint32_t count = 0;
+    EXPECT_EQ(file.GetChildCount({}, count), TDFF_ERR_NOTSUPPORT);
+    EXPECT_FALSE(file.IsMagicOk());
+  }
+}
+
 TEST(TdffFile, SavingKeepsTheVersionAndSkipsUnusedBytes) {
   // Version 2.3, with the root at offset 12.
   TdffFile file;

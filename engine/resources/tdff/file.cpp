@@ -33,19 +33,29 @@ std::unique_ptr<TdffContainer> CreateContainer(std::span<const uint8_t> image, T
 
 TdffResult TdffFile::Open(const char* path, TdffMode mode) {
   Close();
-  root_ = CreateContainer(path, mode);
-  if (!root_) return TDFF_ERR_ALLOC_MEM;
-  if (!path) return TDFF_ERR_FILE_OPEN;
-  const auto stream = OpenFileStream(path, FileMode::ReadBinary, kTdffLittleEndian);
-  return stream ? ReadHeader(*stream) : TDFF_ERR_ALLOC_MEM;
+  return Opened([&] {
+    root_ = CreateContainer(path, mode);
+    if (!root_) return TDFF_ERR_ALLOC_MEM;
+    if (!path) return TDFF_ERR_FILE_OPEN;
+    const auto stream = OpenFileStream(path, FileMode::ReadBinary, kTdffLittleEndian);
+    return stream ? ReadHeader(*stream) : TDFF_ERR_ALLOC_MEM;
+  }());
 }
 
 TdffResult TdffFile::Open(std::span<const uint8_t> image, TdffMode mode) {
   Close();
-  root_ = CreateContainer(image, mode);
-  if (!root_) return TDFF_ERR_ALLOC_MEM;
-  const auto stream = OpenMemoryStream(image, kTdffLittleEndian);
-  return stream ? ReadHeader(*stream) : TDFF_ERR_ALLOC_MEM;
+  return Opened([&] {
+    root_ = CreateContainer(image, mode);
+    if (!root_) return TDFF_ERR_ALLOC_MEM;
+    const auto stream = OpenMemoryStream(image, kTdffLittleEndian);
+    return stream ? ReadHeader(*stream) : TDFF_ERR_ALLOC_MEM;
+  }());
+}
+
+TdffResult TdffFile::Opened(TdffResult opened) {
+  // What was read before the failure is not to be mistaken for the document.
+  if (opened != TDFF_OK) Close();
+  return opened;
 }
 
 TdffResult TdffFile::Create() {

@@ -20,7 +20,7 @@ std::unique_ptr<TdffContainer> CreateContainer(std::span<const uint8_t> image, T
 // A TDFF document: its header and its tree. Nothing here throws.
 class TdffFile {
  public:
-  // Each closes the document first. An image is not needed after the call.
+  // Each closes the document first, and leaves it closed when it fails. An image is not needed after the call.
   TdffResult Open(const char* path, TdffMode mode);
   TdffResult Open(std::span<const uint8_t> image, TdffMode mode);
   // Starts an editable document without entries.
@@ -74,6 +74,9 @@ class TdffFile {
   }
 
  private:
+  // Closes the document again when it failed to open.
+  TdffResult Opened(TdffResult opened);
+
   struct Header {
     bool magicOk = false;
     uint16_t byteOrder = kTdffLittleEndian;
