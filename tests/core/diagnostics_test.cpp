@@ -53,6 +53,39 @@ TEST(DebugLog, EachRunTakesTheNextFreeNumber) {
   EXPECT_EQ(Undated(second.ImagePrefix()), dir.Path() + "\\\\VIR2_####_##h_2_");
 }
 
+TEST(DebugLog, AnyFileOfARunTakesItsNumber) {
+  const TempDir dir;
+  dir.Write("6", "");  // no API trace
+  DebugLog first;
+  ASSERT_TRUE(first.SetLogDir(dir.Path().c_str()));
+  first.WriteError("failed\n");
+  DebugLog second;
+  ASSERT_TRUE(second.SetLogDir(dir.Path().c_str()));
+  const std::string runOne = first.RunPrefix();
+  const std::string hour = runOne.substr(runOne.rfind("VIR2_")).substr(0, 14);  // "VIR2_1231_23h_"
+  if (std::string_view(second.RunPrefix()).find(hour) == std::string_view::npos)
+    GTEST_SKIP() << "the hour has just changed";
+  EXPECT_THAT(second.RunPrefix(), EndsWith(hour + "2_"));
+
+  const struct {
+    std::vector<std::string> files;
+    int32_t run;
+  } cases[] = {
+      {{"1_TableInfo.log"}, 2},
+      {{"1_HTO_p1_g0_c0.dat", "2_API.log"}, 3},
+      {{"1_IMG_p2_i0.dat", "3_Op.log"}, 2},
+      {{"11_API.log", "01_API.log", "1API.log", "x_API.log", "-1_API.log"}, 1},
+  };
+  for (const auto& c : cases) {
+    const TempDir other;
+    for (const std::string& file : c.files) other.Write(hour + file, "");
+    other.Write("VIR2_0000_00h_1_API.log", "");  // of another hour
+    DebugLog log;
+    ASSERT_TRUE(log.SetLogDir(other.Path().c_str()));
+    EXPECT_THAT(log.RunPrefix(), EndsWith(hour + std::to_string(c.run) + "_")) << c.files[0];
+  }
+}
+
 TEST(DebugLog, MaskComesFromMarkerSwitchFileAndLevel) {
   const struct {
     std::vector<std::string> markers;

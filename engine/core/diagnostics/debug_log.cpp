@@ -1,7 +1,10 @@
 #include "engine/core/diagnostics/debug_log.h"
 
+#include <bitset>
+#include <charconv>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/ini/ini_lookup.h"
 #include "engine/core/os/bounded_list.h"
@@ -32,6 +35,19 @@ std::optional<PathText> ExistingDirectory(const char* directory) {
   return OsIsDirectory(text.data()) ? std::optional(text) : std::nullopt;
 }
 
+constexpr int32_t kRunNumberLimit = 99999;
+
+// The run number of a file named by a run prefix of the given hour.
+std::optional<int32_t> RunNumberOf(std::string_view name, std::string_view hour) {
+  if (!name.starts_with(hour)) return std::nullopt;
+  name.remove_prefix(hour.size());
+  const size_t end = name.find('_');
+  int32_t number = 0;
+  const bool isNumber = end != std::string_view::npos && end > 0 && name[0] != '0' &&
+                        std::from_chars(name.data(), name.data() + end, number).ptr == name.data() + end;
+  return isNumber && number > 0 && number < kRunNumberLimit ? std::optional(number) : std::nullopt;
+}
+
 }  // namespace
 
 PathText FormatPath(const char* format, ...) {
@@ -57,18 +73,23 @@ bool DebugLog::SetLogDir(const char* directory) {
   return true;
 }
 
-// Takes the first number of this hour that has no API trace yet.
+// Takes the first number of this hour that no file in the directory begins with. Which files a run leaves depends on
+// the categories that were on, so any of them counts, not only API.log.
 bool DebugLog::ChooseRunNumber() {
-  constexpr int32_t kRunNumberLimit = 99999;
   const std::tm now = platform::LocalTime();
+  const PathText hour = FormatPath("VIR2_%02d%02d_%02dh_", now.tm_mon + 1, now.tm_mday, now.tm_hour);
+  std::bitset<kRunNumberLimit> taken;
+  OsForEachName(logDir_.data(), [&](const char* name) {
+    if (const auto number = RunNumberOf(name, hour.data())) taken.set(*number);
+  });
+
   for (int32_t number = 1; number < kRunNumberLimit; ++number) {
+    if (taken.test(number)) continue;
     runPrefix_ = FormatPath("%s%cVIR2_%02d%02d_%02dh_%d_", logDir_.data(), '\\', now.tm_mon + 1, now.tm_mday,
                             now.tm_hour, number);
     if (runPrefix_[0] == '\0') break;
-    if (!OsIsFile(PathOf("API.log").data())) {
-      runNumber_ = number;
-      return true;
-    }
+    runNumber_ = number;
+    return true;
   }
   runPrefix_ = {};
   return false;

@@ -66,6 +66,14 @@ PathKind OsPathKind(const char* path);
 inline bool OsIsFile(const char* path) { return OsPathKind(path) == PathKind::File; }
 inline bool OsIsDirectory(const char* path) { return OsPathKind(path) == PathKind::Directory; }
 
+// Calls visit(name) for each name in the directory, "." and ".." among them; false when it cannot be read. Visit must
+// not throw.
+template <typename Visit>
+bool OsForEachName(const char* directory, Visit visit) {
+  const auto call = [](const char* name, void* context) { (*static_cast<Visit*>(context))(name); };
+  return directory && platform::ForEachName(directory, call, &visit);
+}
+
 // The backslash, and on POSIX the slash as well.
 inline bool OsIsSeparator(char c) { return std::string_view(platform::kSeparators).find(c) != std::string_view::npos; }
 

@@ -16,6 +16,8 @@ enum class PathKind { None = 0, File = 1, Directory = 2 };
 // Paths are written the Windows way everywhere. On POSIX these drop a drive letter and turn the backslashes round.
 std::FILE* OpenFile(const char* path, const char* mode);
 PathKind KindOfPath(const char* path);
+// Calls visit(name, context) for each entry of the directory; false when it cannot be read. Visit must not throw.
+bool ForEachName(const char* directory, void (*visit)(const char* name, void* context), void* context);
 void* OpenLibrary(const char* path);
 
 using Function = void (*)();

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -54,6 +55,14 @@ PathKind KindOfPath(const char* path) {
   if (stat(NativePath(path).Text(), &status) != 0) return PathKind::None;
   if (S_ISDIR(status.st_mode)) return PathKind::Directory;
   return S_ISREG(status.st_mode) ? PathKind::File : PathKind::None;
+}
+
+bool ForEachName(const char* directory, void (*visit)(const char* name, void* context), void* context) {
+  DIR* const entries = opendir(NativePath(directory).Text());
+  if (!entries) return false;
+  while (const dirent* const entry = readdir(entries)) visit(entry->d_name, context);
+  closedir(entries);
+  return true;
 }
 
 void* OpenLibrary(const char* path) {

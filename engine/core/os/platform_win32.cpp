@@ -1,6 +1,8 @@
 #include <process.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #include "engine/core/os/platform.h"
 
 namespace tavo::platform {
@@ -26,6 +28,19 @@ PathKind KindOfPath(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::None;
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::File;
+}
+
+bool ForEachName(const char* directory, void (*visit)(const char* name, void* context), void* context) {
+  char pattern[MAX_PATH];
+  const int length = std::snprintf(pattern, sizeof pattern, "%s\\*", directory);
+  if (length < 0 || length >= static_cast<int>(sizeof pattern)) return false;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA(pattern, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do visit(found.cFileName, context);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return true;
 }
 
 void* OpenLibrary(const char* path) { return LoadLibraryA(path); }
