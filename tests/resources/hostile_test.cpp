@@ -147,6 +147,20 @@ TEST(DamagedDocuments, SharedDirectoriesDoNotBlowUpTheCaches) {
   EXPECT_LT(allocatedBytes, 20 * kMegabyte);
 }
 
+TEST(LackOfMemory, ForTheStreamOfAFileFailsTheOpening) {
+  const Bytes image = Document({0});
+  const TempDir dir;
+  const std::string path = dir.Write("empty.tdf", image);
+  TdffFile file;
+  // The first allocation makes the tree, the second the stream.
+  allocationsUntilFailure = 1;
+  EXPECT_EQ(file.Open(path.c_str(), TdffMode::Editable), TDFF_ERR_FILE_OPEN);
+  allocationsUntilFailure = 1;
+  EXPECT_EQ(file.Open(std::span(image), TdffMode::Editable), TDFF_ERR_ALLOC_MEM);
+  allocationsUntilFailure = -1;
+  EXPECT_EQ(file.Open(path.c_str(), TdffMode::Editable), TDFF_OK);
+}
+
 // What the engine asks of its resources, without an allocation of the test's own.
 struct Answers {
   std::array<Result, 7> results{};

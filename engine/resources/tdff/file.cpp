@@ -36,9 +36,9 @@ TdffResult TdffFile::Open(const char* path, TdffMode mode) {
   return Opened([&] {
     root_ = CreateContainer(path, mode);
     if (!root_) return TDFF_ERR_ALLOC_MEM;
-    if (!path) return TDFF_ERR_FILE_OPEN;
+    // Also for a null path, and for a stream that memory could not be found for.
     const auto stream = OpenFileStream(path, FileMode::ReadBinary, kTdffLittleEndian);
-    return stream ? ReadHeader(*stream) : TDFF_ERR_ALLOC_MEM;
+    return stream ? ReadHeader(*stream) : TDFF_ERR_FILE_OPEN;
   }());
 }
 
