@@ -1,6 +1,7 @@
 // An instance's life, the order of calls, the private calls and the print-mode queries.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <map>
 
 #include "tests/system/harness.h"
@@ -128,6 +129,22 @@ TEST(Creation, TheIniPathHasAtMost259Characters) {
   };
   EXPECT_EQ(create(259), TAVO_OK);
   EXPECT_EQ(create(260), TAVO_ERR_BUFFER);
+}
+
+TEST(Creation, AnIniFileNamedWithoutADirectoryLiesInTheCurrentOne) {
+  const TestHost host({.create = false});
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(host.Directory().Path());
+  TAVO_HANDLE handle = nullptr;
+  const TAVO_RESULT result = TAVO_CreateInstance(&handle, sample::kIniFile, kDiscard, nullptr);
+  std::filesystem::current_path(before);
+  ASSERT_EQ(result, TAVO_OK);
+
+  char directory[8] = {};
+  int32_t count = sizeof directory;
+  EXPECT_EQ(TAVO_PrvGetValue(handle, param::IniDirectory, directory, &count), TAVO_OK);
+  EXPECT_STREQ(directory, ".\\");
+  EXPECT_EQ(TAVO_DeleteInstance(handle), TAVO_OK);
 }
 
 // ---- Deletion ----

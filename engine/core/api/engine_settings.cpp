@@ -10,6 +10,7 @@ namespace tavo {
 namespace {
 
 constexpr char kUnnamedSection[] = "";
+constexpr char kCurrentDirectory[] = ".\\";
 
 struct Key {
   const char* name;
@@ -66,8 +67,9 @@ EngineSettings ReadEngineSettings(const char* iniPath, int32_t spoolType) {
     if (key.id == Param::SpoolType && spoolType == TAVO_SPOOL_DEFAULT) spoolType = value;
   }
 
+  // A file named without a directory lies in the current one, as the INI reader takes it.
   const std::string_view directory = OsDirectoryOf(iniPath);
-  settings.paths.emplace_back(Param::IniDirectory, directory.empty() ? "\\" : directory);
+  settings.paths.emplace_back(Param::IniDirectory, directory.empty() ? kCurrentDirectory : directory);
   for (const Key& key : kPathKeys) {
     auto path = ReadPath(iniPath, Format("%s%d", key.name, spoolType).c_str());
     if (!path) path = ReadPath(iniPath, key.name);
