@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/api/page_parameters.h"
-
 namespace tavo {
 
 Result EngineInstance::Begin(ApiCall call) {
@@ -55,13 +53,12 @@ Result EngineInstance::StartPage(BASE_INFO* base, int32_t imageCount, const IMAG
 
   // The rules may supply the paper size, so they go before the validation; that may enlarge it, so they go again.
   const PageRecords page{base, imageCount, images, convCount, convs};
-  PageParameters pageParameters(parameters_, logger_, page);
-  TAVO_TRY(pageParameters.SetPageParameters(*base));
+  TAVO_TRY(SetPageParameters(*base, page));
   std::unique_ptr<GeometricEdgeStage> edgeStage;
   TAVO_TRY(GeometricEdgeStage::Create({spoolType_, parameters_, *stage_, jobDescription_, logger_}, page, &edgeStage));
   TAVO_TRY(edgeStage ? edgeStage->PreparePage(page) : ValidatePage(page));
   BASE_INFO validated = jobDescription_.Base();
-  TAVO_TRY(pageParameters.SetPageParameters(validated));
+  TAVO_TRY(SetPageParameters(validated, page));
   jobDescription_.SetPaperSize(validated.paper_size_x, validated.paper_size_y);
 
   paramTable_.Dump(logger_, false);

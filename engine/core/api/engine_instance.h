@@ -58,7 +58,8 @@ class EngineInstance : private ErrorReporter {
 
   // ---- Bands ----
 
-  Result BandOut(const InterleavedBand& band);
+  // The entries of TAVO_BandOut, TAVO_BandOut2 and TAVO_HtBandOutIA. All three end in BandOut.
+  Result BandOutInterleaved(const InterleavedBand& band);
   Result BandOut2(const PlanarBand& band);
   Result HtBandOut(const PlanarBand& band);
   // The description of the images that the host's bands hold. Null while no page is open.
@@ -106,8 +107,22 @@ class EngineInstance : private ErrorReporter {
   Result ValidatePage(const PageRecords& page);
   Result StartStagePage();
 
+  // ---- Page set-up, from the host's records before they are validated (page_parameters.cpp, job_options.cpp) ----
+
+  // Takes the paper and the group count from `base`, and leaves the paper size that the rules arrive at in it.
+  Result SetPageParameters(BASE_INFO& base, const PageRecords& page);
+  Result SetOnePassLayers(int32_t groupCount);
+  Result SetPaper(const BASE_INFO& base);
+  Result ReadPaperBack(BASE_INFO& base);
+  Result SetOutputSize(const PageRecords& page);
+  Result ClassifySpecialInks(const PageRecords& page);
+  Result PrintsAnyOf(const PageRecords& page, std::span<const int32_t> inks, bool* prints) const;
+  Result ApplyJobOptionBlob();
+  Result JoinJobOptions();
+
   Result CountPlanes(const IMAGE_INFO& image, int32_t* count) const;
-  Result PassBand(const PlanarBand& band, int32_t bitmapMax);
+  // What the three band entries share. The records of colour-conversion channels come on top of `bitmapMax`.
+  Result BandOut(const PlanarBand& band, int32_t bitmapMax);
 
   Result GetPmInkList(int32_t printMode, Param id, int32_t* buffer, int32_t* count);
 

@@ -50,7 +50,7 @@ std::span<const IMAGE_INFO> EngineInstance::GetPageImages() const {
   return page ? page->Images() : std::span<const IMAGE_INFO>();
 }
 
-Result EngineInstance::BandOut(const InterleavedBand& band) {
+Result EngineInstance::BandOutInterleaved(const InterleavedBand& band) {
   TAVO_TRY(Begin(ApiCall::BandOut));
   const std::span<const IMAGE_INFO> images = GetPageImages();
   TAVO_REQUIRE(CountOf(images) == band.bitmapCount, TAVO_ERR_PARAM_OUTRANGE,
@@ -80,16 +80,15 @@ Result EngineInstance::BandOut2(const PlanarBand& band) {
   const std::optional<int32_t> bitmapMax = parameters_.Int(Param::BandRecordMax);
   TAVO_REQUIRE(bitmapMax, TAVO_ERR_PARAM_OUTRANGE);
   TAVO_REQUIRE(*bitmapMax >= 1, TAVO_ERR_PARAM_OUTRANGE, "bandbmp_info num(%d) >= 1\n", *bitmapMax);
-  return PassBand(band, *bitmapMax);
+  return BandOut(band, *bitmapMax);
 }
 
 Result EngineInstance::HtBandOut(const PlanarBand& band) {
   TAVO_TRY(Begin(ApiCall::BandOut));
-  return PassBand(band, 1);
+  return BandOut(band, 1);
 }
 
-// The records of colour-conversion channels come on top of `bitmapMax`.
-Result EngineInstance::PassBand(const PlanarBand& band, int32_t bitmapMax) {
+Result EngineInstance::BandOut(const PlanarBand& band, int32_t bitmapMax) {
   constexpr Result kRange = TAVO_ERR_PARAM_OUTRANGE;
   const HSCtrl& page = *OpenPage();
   TAVO_REQUIRE(band.areas, TAVO_ERR_PARAM_NOT_SUPPORT, "AreaInfo = ZT_NULL\n");

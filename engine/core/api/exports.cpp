@@ -127,7 +127,7 @@ TAVO_RESULT TAVO_CALL TAVO_BandOut(TAVO_HANDLE handle, int32_t areaCount, const 
     log.TraceBandOut(areaCount, areas, bitmapCount, bitmaps);
     DumpBandInput(InstanceOf(handle), band);
   };
-  return TraceThenCall(handle, trace, [&](auto& engine) { return engine.BandOut(band); });
+  return TraceThenCall(handle, trace, [&](auto& engine) { return engine.BandOutInterleaved(band); });
 }
 
 TAVO_RESULT TAVO_CALL TAVO_BandOut2(TAVO_HANDLE handle, int32_t areaCount, const AREA_INFO* areas, int32_t bitmapCount,

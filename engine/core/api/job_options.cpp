@@ -1,4 +1,5 @@
-#include "engine/core/api/job_options.h"
+// Job options: data that a host hands over as parameters, for the command templates to send.
+#include "engine/core/api/engine_instance.h"
 
 #include <algorithm>
 
@@ -31,23 +32,25 @@ Result StoreRecord(CPRTInfoSet& parameters, uint8_t kind, std::span<const uint8_
 
 }  // namespace
 
-Result ApplyJobOptionBlob(CPRTInfoSet& parameters) {
-  std::span<const uint8_t> rest = parameters.Bytes(Param::JobOptionBlob);
+// Param::JobOptionBlob is a JPEG picture, or up to two records for JobOptionImage and JobOptionData.
+Result EngineInstance::ApplyJobOptionBlob() {
+  std::span<const uint8_t> rest = parameters_.Bytes(Param::JobOptionBlob);
   if (IsJpeg(rest)) {
-    return parameters.Has(Param::JobOptionImage) ? TAVO_OK : parameters.WriteBytes(Param::JobOptionImage, rest);
+    return parameters_.Has(Param::JobOptionImage) ? TAVO_OK : parameters_.WriteBytes(Param::JobOptionImage, rest);
   }
   for (int record = 0; record < kRecordLimit && rest.size() >= kHeaderSize; ++record) {
     const size_t length = LoadLittle<uint32_t>(&rest[kLengthOffset]);
     if (length > rest.size() - kHeaderSize) break;
-    TAVO_TRY(IgnoreRefusal(StoreRecord(parameters, rest[0], rest.subspan(kHeaderSize, length))));
+    TAVO_TRY(IgnoreRefusal(StoreRecord(parameters_, rest[0], rest.subspan(kHeaderSize, length))));
     rest = rest.subspan(std::min(kHeaderSize + length + kGapSize, rest.size()));
   }
   return TAVO_OK;
 }
 
-Result JoinJobOptions(CPRTInfoSet& parameters) {
-  const std::span<const uint8_t> head = parameters.Bytes(Param::JobOptionHead);
-  const std::span<const uint8_t> tail = parameters.Bytes(Param::JobOptionTail);
+// When JobOptionHead or JobOptionTail is set, JobOptionData becomes the head's length, the head and the tail.
+Result EngineInstance::JoinJobOptions() {
+  const std::span<const uint8_t> head = parameters_.Bytes(Param::JobOptionHead);
+  const std::span<const uint8_t> tail = parameters_.Bytes(Param::JobOptionTail);
   if (head.empty() && tail.empty()) return TAVO_OK;
 
   ByteBuffer joined;
@@ -55,7 +58,7 @@ Result JoinJobOptions(CPRTInfoSet& parameters) {
   uint8_t* next = StoreLittle(joined.Data(), CountOf(head));
   next = std::ranges::copy(head, next).out;
   std::ranges::copy(tail, next);
-  return parameters.WriteBytes(Param::JobOptionData, joined.Bytes());
+  return parameters_.WriteBytes(Param::JobOptionData, joined.Bytes());
 }
 
 }  // namespace tavo

@@ -1,11 +1,9 @@
-#include "engine/core/api/page_parameters.h"
-
+// The parameters that follow from a page. They are worked out from the host's records before these are validated, and
+// pass over what is wrong with them, so that the validation gets to report it.
 #include <algorithm>
 
-#include "engine/core/api/job_options.h"
-#include "engine/core/diagnostics/api_trace_logger.h"
+#include "engine/core/api/engine_instance.h"
 #include "engine/core/os/arithmetic.h"
-#include "engine/core/params/prt_info_set.h"
 
 namespace tavo {
 namespace {
@@ -27,19 +25,20 @@ bool ListsAnyOf(const int32_t* codes, int32_t count, std::span<const int32_t> wa
                              [&](int32_t code) { return Contains(wanted, code); });
 }
 
+std::span<const IMAGE_INFO> ImagesOf(const PageRecords& page) {
+  return AsSpanUpTo(page.images, page.imageCount, TAVO_IMAGE_NUM_MAX);
+}
+std::span<const CONV_INFO> ConvsOf(const PageRecords& page) {
+  return AsSpanUpTo(page.convs, page.convCount, TAVO_CONV_NUM_MAX);
+}
+
 }  // namespace
 
-PageParameters::PageParameters(CPRTInfoSet& parameters, ApiTraceLogger& logger, const PageRecords& page)
-    : ErrorReporter(&logger),
-      parameters_(parameters),
-      images_(AsSpanUpTo(page.images, page.imageCount, TAVO_IMAGE_NUM_MAX)),
-      convs_(AsSpanUpTo(page.convs, page.convCount, TAVO_CONV_NUM_MAX)) {}
-
-Result PageParameters::SetPageParameters(BASE_INFO& base) {
+Result EngineInstance::SetPageParameters(BASE_INFO& base, const PageRecords& page) {
   TAVO_TRY(SetOnePassLayers(base.out_group_info_num));
   TAVO_TRY(SetPaper(base));
-  TAVO_TRY(IgnoreRefusal(ClassifySpecialInks()));
-  Logger()->ClearErrorText();  // a complaint of that step stays in the log, but is not why the page fails
+  TAVO_TRY(IgnoreRefusal(ClassifySpecialInks(page)));
+  logger_.ClearErrorText();  // a complaint of that step stays in the log, but is not why the page fails
 
   const Result rules = parameters_.ApplyRules();
   TAVO_REQUIRE(rules == TAVO_OK, rules, "Internal parameter setting error\n");
@@ -47,12 +46,12 @@ Result PageParameters::SetPageParameters(BASE_INFO& base) {
   const Result reset = parameters_.ResetToDefault(Param::EscISeen, Access::Internal);
   TAVO_REQUIRE(reset == TAVO_OK, reset, "ESC i flag reset error\n");
 
-  TAVO_TRY(SetOutputSize());
-  TAVO_TRY(IgnoreRefusal(ApplyJobOptionBlob(parameters_)));
-  return JoinJobOptions(parameters_);
+  TAVO_TRY(SetOutputSize(page));
+  TAVO_TRY(IgnoreRefusal(ApplyJobOptionBlob()));
+  return JoinJobOptions();
 }
 
-Result PageParameters::SetOnePassLayers(int32_t groupCount) {
+Result EngineInstance::SetOnePassLayers(int32_t groupCount) {
   const Result result = parameters_.SetOnePassLayerTable(groupCount);
   TAVO_REQUIRE(result != TAVO_ERR_PARAM_OUTRANGE, result, "One pass layer print setting error(out_group_info_num=%d)\n",
                groupCount);
@@ -60,7 +59,7 @@ Result PageParameters::SetOnePassLayers(int32_t groupCount) {
   return TAVO_OK;
 }
 
-Result PageParameters::SetPaper(const BASE_INFO& base) {
+Result EngineInstance::SetPaper(const BASE_INFO& base) {
   Result result = parameters_.WriteInt(Param::PaperSizeId, base.paper_size_id);
   TAVO_REQUIRE(result == TAVO_OK, result, "base_info paper_size_id(%d) is not support\n", base.paper_size_id);
   result = parameters_.WriteInt(Param::PaperSizeX, base.paper_size_x);
@@ -70,7 +69,7 @@ Result PageParameters::SetPaper(const BASE_INFO& base) {
   return TAVO_OK;
 }
 
-Result PageParameters::ReadPaperBack(BASE_INFO& base) {
+Result EngineInstance::ReadPaperBack(BASE_INFO& base) {
   const std::optional<int32_t> width = parameters_.Int(Param::PaperSizeX);
   const std::optional<int32_t> height = parameters_.Int(Param::PaperSizeY);
   TAVO_REQUIRE(width && height, TAVO_ERR_NO_VALUE, "Internal parameter(PaperSize) error\n");
@@ -80,12 +79,13 @@ Result PageParameters::ReadPaperBack(BASE_INFO& base) {
 }
 
 // The first image's size at the print resolution.
-Result PageParameters::SetOutputSize() {
+Result EngineInstance::SetOutputSize(const PageRecords& page) {
   const std::optional<int32_t> resX = parameters_.Int(Param::PrintResX);
   const std::optional<int32_t> resY = parameters_.Int(Param::PrintResY);
-  if (!resX || !resY || images_.empty()) return TAVO_OK;
+  const std::span<const IMAGE_INFO> images = ImagesOf(page);
+  if (!resX || !resY || images.empty()) return TAVO_OK;
 
-  const IMAGE_INFO& image = images_.front();
+  const IMAGE_INFO& image = images.front();
   TAVO_REQUIRE(image.image_res_x != 0, TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_res_x is ZERO.\n");
   TAVO_REQUIRE(image.image_res_y != 0, TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_res_y is ZERO.\n");
   if (std::min({image.image_res_x, image.image_res_y, image.image_size_x, image.image_size_y}) < 0) return TAVO_OK;
@@ -99,7 +99,8 @@ Result PageParameters::SetOutputSize() {
 }
 
 // Tells the command templates whether the page prints white ink, colour inks or both.
-Result PageParameters::ClassifySpecialInks() {
+Result EngineInstance::ClassifySpecialInks(const PageRecords& page) {
+  TAVO_REQUIRE(page.images && page.convs, TAVO_ERR_PARAM);
   if (parameters_.IntOr(Param::SpecialInkClassSwitch, 0) >= 0) return TAVO_OK;
   std::vector<int32_t> codesWithColor = parameters_.Ints(Param::InkSetColor);
   TAVO_REQUIRE(!codesWithColor.empty(), TAVO_ERR_UNKNOWN);
@@ -107,8 +108,8 @@ Result PageParameters::ClassifySpecialInks() {
 
   bool white = false;
   bool color = false;
-  TAVO_TRY(PrintsAnyOf(kCodesWithWhite, &white));
-  TAVO_TRY(PrintsAnyOf(codesWithColor, &color));
+  TAVO_TRY(PrintsAnyOf(page, kCodesWithWhite, &white));
+  TAVO_TRY(PrintsAnyOf(page, codesWithColor, &color));
   const SpecialInkClass inkClass = white == color ? SpecialInkClass::Both
                                    : white        ? SpecialInkClass::WhiteOnly
                                                   : SpecialInkClass::ColorOnly;
@@ -116,15 +117,17 @@ Result PageParameters::ClassifySpecialInks() {
 }
 
 // Whether some conversion puts out one of these codes, from an image that can supply one.
-Result PageParameters::PrintsAnyOf(std::span<const int32_t> inks, bool* prints) const {
-  for (int32_t i = 0; i < CountOf(convs_) && !*prints; ++i) {
-    const CONV_INFO& conv = convs_[i];
+Result EngineInstance::PrintsAnyOf(const PageRecords& page, std::span<const int32_t> inks, bool* prints) const {
+  const std::span<const IMAGE_INFO> images = ImagesOf(page);
+  const std::span<const CONV_INFO> convs = ConvsOf(page);
+  for (int32_t i = 0; i < CountOf(convs) && !*prints; ++i) {
+    const CONV_INFO& conv = convs[i];
     if (!ListsAnyOf(conv.p_out_ink_code, conv.out_ink_num, inks)) continue;
-    TAVO_REQUIRE(conv.image_index >= 0 && !images_.empty(), TAVO_ERR_PARAM_OUTRANGE);
-    TAVO_REQUIRE(conv.image_index < CountOf(images_), TAVO_ERR_PARAM_OUTRANGE,
+    TAVO_REQUIRE(conv.image_index >= 0 && !images.empty(), TAVO_ERR_PARAM_OUTRANGE);
+    TAVO_REQUIRE(conv.image_index < CountOf(images), TAVO_ERR_PARAM_OUTRANGE,
                  "TAVO_CONVERT_INFO[%d].image_index=%d(over image_info num(%d))\n", i, conv.image_index,
-                 CountOf(images_));
-    const IMAGE_INFO& image = images_[conv.image_index];
+                 CountOf(images));
+    const IMAGE_INFO& image = images[conv.image_index];
     *prints = !HoldsInks(image) || ListsAnyOf(image.p_data_ch_code, image.data_ch_num, inks);
   }
   return TAVO_OK;
