@@ -237,6 +237,25 @@ TEST(TdffElements, AnEmptyValueMeansSomethingElseForEachFamily) {
   EXPECT_EQ(CreateElement(1, TDFF_TYPE_DIR)->GetLayout(size, count), TDFF_ERR_NOTSUPPORT);
 }
 
+TEST(TdffElements, ACapacityNeedsABufferFromACallerButNotFromADocument) {
+  const uint16_t shorts[] = {1, 2};
+  uint16_t copied[2] = {};
+  TdffU16Element element(1);
+  ASSERT_EQ(element.SetValue(shorts, 2), TDFF_OK);
+  EXPECT_EQ(element.GetValue({nullptr, 2, sizeof copied[0]}), TDFF_ERR_PARAM);
+  EXPECT_EQ(element.GetValue({copied, 1, sizeof copied[0]}), TDFF_ERR_INSUFFICENT_BUFFER);
+  EXPECT_EQ(element.GetValue({copied, 2, sizeof copied[0]}), TDFF_OK);
+  EXPECT_THAT(copied, ElementsAre(1, 2));
+
+  // A document asks for a buffer only when there is something to put in it.
+  TdffDirectory tree;
+  ASSERT_EQ(tree.SetValue({1}, TDFF_TYPE_U16, 2, shorts), TDFF_OK);
+  ASSERT_EQ(tree.SetValue({2}, TDFF_TYPE_U16, 0, shorts), TDFF_OK);
+  TdffEntry entry;
+  EXPECT_EQ(tree.GetValue({1}, entry, {nullptr, 2, sizeof copied[0]}), TDFF_ERR_INSUFFICENT_BUFFER);
+  EXPECT_EQ(tree.GetValue({2}, entry, {nullptr, 2, sizeof copied[0]}), TDFF_OK);
+}
+
 TEST(TdffDirectory, SetValueKeepsTypesAndLeavesNothingBehindWhenItFails) {
   TdffDirectory tree;
   SetNumber(tree, {1, 2}, 5);

@@ -148,6 +148,7 @@ TdffResult TdffDirectory::GetValue(const TdffIdPath& path, TdffEntry& entry, Tdf
   TdffElement* element = nullptr;
   TDFF_TRY(Find(path, element, start));
   entry = element->GetEntry();
+  if (entry.count == 0) return TDFF_OK;
   TDFF_TRY(buffer.CheckRoomFor(entry));
   return element->GetValue(buffer);
 }

@@ -19,6 +19,11 @@ uint64_t ElementByteSize(const TdffElement* element, uint32_t count) {
   return TdffByteSize(element->GetType(), count != 0 ? count : element->GetCount());
 }
 
+TdffResult TdffDataElement::GetValue(TdffBuffer buffer) const {
+  if (!buffer.data && buffer.capacity != 0) return TDFF_ERR_PARAM;
+  return buffer.Fill(GetEntry(), GetDataPtr());
+}
+
 TdffResult TdffDataElement::SetValue(const void* data, uint32_t count) {
   const bool isText = GetType() == TDFF_TYPE_TEXT;
   // A document cannot hold more than one record, so such a value could never be saved.

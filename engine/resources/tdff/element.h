@@ -46,7 +46,8 @@ uint64_t ElementByteSize(const TdffElement* element, uint32_t count);
 class TdffDataElement : public TdffElement {
  public:
   uint32_t GetCount() const override { return count_; }
-  TdffResult GetValue(TdffBuffer buffer) const override { return buffer.Fill(GetEntry(), GetDataPtr()); }
+  // A capacity without a buffer is TDFF_ERR_PARAM.
+  TdffResult GetValue(TdffBuffer buffer) const override;
   // A count of 0 measures a text. With null data it empties plain bytes, and leaves any other type alone. Records take
   // a count of at most 1. On failure the old value stays.
   TdffResult SetValue(const void* data, uint32_t count) override;
