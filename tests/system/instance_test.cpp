@@ -49,12 +49,17 @@ TEST(Creation, TheHostThenTheIniFileThenTheIndexChoosesTheSpoolType) {
       {-1, Key("DefSpoolType", "7"), 7},
       {-1, SpoolTypes({0, 7, 6}), 7},
       {-1, SpoolTypes({6, 5}), 6},
+      {-1, [](Printer& printer) { printer.Remove(param::SpoolTypeList); }, 0},
   };
   for (const auto& each : cases) {
     TestHost host({.spoolType = each.asked, .ringMegabytes = 2, .change = each.change});
     EXPECT_EQ(host.Get(param::SpoolType), each.chosen);
     EXPECT_EQ(host.Get(param::SpoolRingMegabytes), each.chosen == 6 ? 0 : 2);
   }
+
+  // Also where neither the INI file nor the index gives the ring a size.
+  const TestHost unsized({.change = [](Printer& printer) { printer.Unset(param::SpoolRingMegabytes); }});
+  EXPECT_EQ(unsized.Get(param::SpoolRingMegabytes), 0);
 }
 
 TEST(Creation, AKeyForTheSpoolTypeGoesBeforeThePlainOne) {
@@ -90,6 +95,7 @@ TEST(Creation, FailsWithTheReasonInTheLog) {
       {7, SpoolTypes({6}), {TAVO_ERR_PARAM_OUTRANGE, "spool_func_type(7) is not support\n"}, "3000000h"},
       {-1, SpoolTypes({1, 3}), {TAVO_ERR_PARAM_OUTRANGE, "spool_func_type(0) is not support\n"}, "3000000h"},
       {6, SpoolTypes({}), {TAVO_ERR_PARAM_OUTRANGE, "spool_func_type(6) is not support\n"}, "3000000h"},
+      {2, SpoolTypes({}), {TAVO_ERR_PARAM_OUTRANGE, "spool_func_type(2) is not support\n"}, "3000000h"},
       {6, Key("HT", ""), {TAVO_ERR_FILE_OPEN, "HalftoneModule path = ZT_NULL\n"}, "6100000h"},
       {5, Key("C3", "missing"), {TAVO_ERR_FILE_OPEN, "Command resource path wrong [missing]\n"}, "6400000h"},
   };

@@ -65,8 +65,10 @@ Result EngineInstance::LoadSettings(const char* iniPath) {
 }
 
 Result EngineInstance::ResolveSpoolType(TAVO_SPOOL_FUNC spoolFunction) {
+  // Only an index without the list leaves the basic types; an empty list supports none.
   const std::vector<int32_t> listed = parameters_.Ints(Param::SpoolTypeList);
-  const std::span<const int32_t> supported = listed.empty() ? std::span<const int32_t>(kBasicSpoolTypes) : listed;
+  const std::span<const int32_t> supported =
+      parameters_.Defines(Param::SpoolTypeList) ? listed : std::span<const int32_t>(kBasicSpoolTypes);
 
   if (spoolType_ == TAVO_SPOOL_DEFAULT) spoolType_ = parameters_.IntOr(Param::SpoolType, TAVO_SPOOL_DEFAULT);
   if (spoolType_ == TAVO_SPOOL_DEFAULT) spoolType_ = DefaultSpoolType(supported);
@@ -75,7 +77,11 @@ Result EngineInstance::ResolveSpoolType(TAVO_SPOOL_FUNC spoolFunction) {
   TAVO_REQUIRE(spoolFunction, TAVO_ERR_PARAM_NOT_SUPPORT, "spool func is ZT_NULL");
 
   if (spoolType_ != TAVO_SPOOL_LINE_RECORDS) return TAVO_OK;
-  parameters_.Overwrite(Param::SpoolRingMegabytes, 0);
+  if (parameters_.Has(Param::SpoolRingMegabytes)) {
+    parameters_.Overwrite(Param::SpoolRingMegabytes, 0);
+  } else {
+    TAVO_TRY(IgnoreRefusal(parameters_.WriteInt(Param::SpoolRingMegabytes, 0)));
+  }
   return parameters_.KeepOnReinitialize(Param::SpoolRingMegabytes);
 }
 
