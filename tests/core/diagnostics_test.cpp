@@ -134,12 +134,14 @@ TEST(DebugLog, WritesValueLists) {
     ASSERT_NE(log, nullptr);
     log->PutValues(std::vector<int16_t>{-2});
     log->PutValues(std::vector<int64_t>{int64_t{1} << 40});
-    log->PutValues(std::vector<double>{0.5});
+    log->PutValues(std::vector<double>{0.5, -1e60});
     log->PutHexValues(std::vector<int32_t>{-1, 26});
     log->PutValues(std::span<const int32_t>());
     log->PutValues(Bytes(40, 0x0A));
   }
-  std::string expected = "\t\tlist: -2 1099511627776 0.500000 ffffffff 1a NULL";
+  std::string expected =
+      "\t\tlist: -2 1099511627776 0.500000 -999999999999999949387135297074018866963645011013410073083904.000000 "
+      "ffffffff 1a NULL";
   for (int i = 0; i < 32; ++i) expected += "0a ";
   EXPECT_EQ(ReadText(path), expected + "... more data exist* [40]");
 }

@@ -171,7 +171,12 @@ void DebugLog::AppendBytes(const char* path, std::span<const uint8_t> bytes) {
 }
 
 std::unique_ptr<LogFile> DebugLog::OpenWithRetry(const char* path) {
+  if (!path || *path == '\0') return nullptr;
   auto log = TryMake<LogFile>(path);
+  for (int attempt = 1; !log && attempt < LogFile::kOpenAttempts; ++attempt) {
+    OsSleep(LogFile::kRetryPauseMs);
+    log = TryMake<LogFile>(path);
+  }
   return log && log->OpenWithRetry() ? std::move(log) : nullptr;
 }
 

@@ -8,15 +8,11 @@
 namespace tavo {
 namespace {
 
-// `Printed` is the type that the format expects.
+// `Printed` is the type that the format expects. Each value has room enough, even a double of 309 digits.
 template <typename Printed, typename T>
 void PutEach(LogFile& log, const char* format, std::span<const T> values) {
   if (!values.data()) return log.Put("NULL");
-  for (const T value : values) {
-    char text[64];
-    OsFormat(text, sizeof text, format, static_cast<Printed>(value));
-    log.Put(text);
-  }
+  for (const T value : values) log.Print(format, static_cast<Printed>(value));
 }
 
 }  // namespace
@@ -26,10 +22,8 @@ LogFile::LogFile(const char* path) : file_(path, FileMode::AppendText), hasPath_
 }
 
 bool LogFile::OpenWithRetry() {
-  constexpr int kAttempts = 10;
-  constexpr int32_t kPauseMs = 100;
-  for (int attempt = 1; hasPath_ && !IsOpen() && attempt < kAttempts; ++attempt) {
-    OsSleep(kPauseMs);
+  for (int attempt = 1; hasPath_ && !IsOpen() && attempt < kOpenAttempts; ++attempt) {
+    OsSleep(kRetryPauseMs);
     file_.Open();
   }
   return IsOpen();

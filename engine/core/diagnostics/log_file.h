@@ -12,6 +12,9 @@ namespace tavo {
 // opened, nothing is written.
 class LogFile {
  public:
+  static constexpr int kOpenAttempts = 10;
+  static constexpr int32_t kRetryPauseMs = 100;
+
   explicit LogFile(const char* path);
 
   // Tries again for about a second, for a log that another program may hold open.
