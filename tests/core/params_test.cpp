@@ -121,7 +121,9 @@ TEST(EngineAccess, TheInkSetThatStandsInForAModesKeepsItsPositions) {
 
 TEST(MakerName, IsFoundInEitherCaseButNotBehindAFalseStart) {
   Manager manager(IndexWith({{Param::MakerText, "A", Type::Text}}));
-  EXPECT_EQ(manager.params.HasMakerName(), MakerName::NoText);
+  std::string_view untouched = "x";
+  EXPECT_EQ(manager.params.HasMakerName(&untouched), MakerName::NoText);
+  EXPECT_EQ(untouched, "x");
   const std::string name = TAVO_MAKER_NAME;
   const std::string mixedCase = static_cast<char>(name[0] ^ ' ') + name.substr(1);
   const std::pair<std::string, MakerName> cases[] = {{"1 " + mixedCase + " 2", MakerName::Found},
@@ -130,7 +132,9 @@ TEST(MakerName, IsFoundInEitherCaseButNotBehindAFalseStart) {
                                                      {name[0] + name, MakerName::NotFound}};
   for (const auto& [text, expected] : cases) {
     manager.params.WriteText(Param::MakerText, text);
-    EXPECT_EQ(manager.params.HasMakerName(), expected) << text;
+    std::string_view scanned;
+    EXPECT_EQ(manager.params.HasMakerName(&scanned), expected) << text;
+    EXPECT_EQ(scanned, std::string_view(text.c_str(), text.size() + 1));
   }
 }
 

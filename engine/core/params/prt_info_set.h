@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -109,7 +110,8 @@ class CPRTInfoSet : public MessageHolder {
   Result ReadModeInkSet(InkList* inks) const;
   Result SetOnePassLayerTable(int32_t groupCount);
   Result RunCalibrationCheck(Param written);
-  MakerName HasMakerName() const;
+  // Where there is a text, `text` (when given) receives all of its bytes, good until the parameter is next written.
+  MakerName HasMakerName(std::string_view* text = nullptr) const;
 
   // The context for ParamGetCallback and ParamSetCallback.
   ParamIDTable& Table() const { return table_; }

@@ -149,10 +149,12 @@ Result CPRTInfoSet::RunCalibrationCheck(Param written) {
 }
 
 // The scan never steps back, so it misses a name that begins at or before the byte that ended a false start.
-MakerName CPRTInfoSet::HasMakerName() const {
+MakerName CPRTInfoSet::HasMakerName(std::string_view* text) const {
   if (!Has(Param::MakerText)) return MakerName::NoText;
+  const std::span<const uint8_t> bytes = Bytes(Param::MakerText);
+  if (text) *text = {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
   size_t matched = 0;
-  for (const uint8_t byte : Bytes(Param::MakerText)) {
+  for (const uint8_t byte : bytes) {
     matched = IsSameLetter(byte, kMakerName[matched]) ? matched + 1 : 0;
     if (matched == kMakerName.size()) return MakerName::Found;
   }
