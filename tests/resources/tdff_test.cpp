@@ -384,8 +384,10 @@ TEST(TdffQueries, BothReadersGiveTheSameAnswers) {
 }
 
 TEST(TdffQueries, TheLazyReaderListsButDoesNotChange) {
+  Bytes image = kSample;
   TdffFile file;
-  ASSERT_EQ(file.Open(kSample, TdffMode::Lazy), TDFF_OK);
+  ASSERT_EQ(file.Open(image, TdffMode::Lazy), TDFF_OK);
+  std::ranges::fill(image, 0);  // the reader keeps a copy of its own
   TdffValues values;
   ASSERT_EQ(file.ListValues({}, values), TDFF_OK);
   ASSERT_EQ(values.size(), 4u);
@@ -396,9 +398,34 @@ TEST(TdffQueries, TheLazyReaderListsButDoesNotChange) {
   EXPECT_EQ(file.ListChildAt(0, values), TDFF_ERR_PARAM);
   EXPECT_EQ(file.ListChildAt(4, values), TDFF_ERR_PARAM);
 
-  Bytes image;
-  EXPECT_EQ(file.SetValue({2}, TDFF_TYPE_U32, 0, nullptr), TDFF_ERR_NOTSUPPORT);
-  EXPECT_EQ(file.SaveToImage(image, 0), TDFF_ERR_NOTSUPPORT);
+  TdffDirHandle handle;
+  ASSERT_EQ(file.GetSubdir({4}, handle), TDFF_OK);
+  TdffValues fromHandle;
+  ASSERT_EQ(file.ListValues({4}, values), TDFF_OK);
+  ASSERT_EQ(file.ListValues({}, fromHandle, handle), TDFF_OK);
+  for (const TdffValues* listed : {&values, &fromHandle}) {
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ(listed->at(0).GetEntry(), (TdffEntry{1, TDFF_TYPE_U32, 1}));
+    EXPECT_THAT(listed->at(0).Bytes(), ElementsAreArray(LittleEndian({42})));
+    EXPECT_THAT(listed->at(1).Bytes(), ElementsAre(0, 0, 0, 0));
+  }
+
+  const auto reader = CreateContainer(kSample, TdffMode::Lazy);
+  const TdffU32Element element(5);
+  TdffElement* found = nullptr;
+  Bytes saved(64);
+  uint32_t size = 0;
+  const TempDir dir;
+  const TdffResult changes[] = {reader->Put({}, element),
+                                reader->Delete({1}),
+                                reader->Move({}, 0, 1),
+                                reader->Sort({}, false),
+                                reader->Find({1}, found),
+                                file.Find({1}, found),
+                                file.SetValue({2}, TDFF_TYPE_U32, 0, nullptr),
+                                file.SaveToFile(dir.Path("saved").c_str(), 0),
+                                file.SaveToMemory(saved, size, 0)};
+  for (size_t i = 0; i < std::size(changes); ++i) EXPECT_EQ(changes[i], TDFF_ERR_NOTSUPPORT) << i;
 }
 
 TEST(TdffFile, ReportsSourcesThatAreNotThere) {
@@ -447,6 +474,7 @@ TEST(TdffFile, SavingKeepsTheVersionAndSkipsUnusedBytes) {
   EXPECT_EQ(file.SaveToFile(dir.Path("whole").c_str(), 0), TDFF_OK);
   EXPECT_EQ(ReadBytes(dir.Path("whole")).size(), 48u);
   EXPECT_EQ(file.SaveToFile(dir.Path("no/such").c_str(), 0), TDFF_ERR_FILE_OPEN);
+  EXPECT_EQ(file.SaveToFile(nullptr, 0), TDFF_ERR_PARAM);
 }
 
 TEST(TdffFile, ASaveThatCannotBeFlushedFails) {
