@@ -169,17 +169,21 @@ TEST(ApiTrace, RecordsTheOtherCalls) {
   EXPECT_EQ(log.Take(), "[TAVO_DoRepeat]\n" + kSuccess + "[TAVO_EndRepeatMode]\n" + kSuccess);
 }
 
-TEST(ApiTrace, ShowsChannelRecordsAndCustomValuesAtTheirOwnWidth) {
+TEST(ApiTrace, ShowsChannelRecordsAndCustomValues) {
   TestHost host({.logs = Logs::ApiTrace, .change = AddOtherTypes});
   const Page page{{TestImage(TAVO_DATA_RGB, 8, 2)}};
   const std::vector<int16_t> shorts(17, -3);
   const Bytes bytes = {200};
+  // Shown as 32-bit words, as many as the count: 5000000000 is 1 * 2^32 + 705032704, and 0.5 is 0x3FE00000 00000000.
+  const std::vector<int64_t> longs = {5'000'000'000, -1};
+  const std::vector<double> doubles = {0.5, 2.0};
   const Ints values = {0, 255};
-  const TAVO_CUSTOM_PARAM custom[] = {
-      {kShortsId, 17, shorts.data()}, {public_id::JobOptionBlob, 1, bytes.data()}, {9999, 1, bytes.data()}, {1, 1}};
+  const TAVO_CUSTOM_PARAM custom[] = {{kShortsId, 17, shorts.data()}, {public_id::JobOptionBlob, 1, bytes.data()},
+                                      {9999, 1, bytes.data()},        {1, 1},
+                                      {kLongId, 2, longs.data()},     {kDoublesId, 2, doubles.data()}};
   const CCC channel{1, 2, nullptr, values.data()};
   PageRecords records(page);
-  records.conversions[0].custom_param_num = 4;
+  records.conversions[0].custom_param_num = std::ssize(custom);
   records.conversions[0].p_custom_param = custom;
   records.base.color_conv_ch_info_num = 1;
   records.base.p_color_conv_ch_info = &channel;
@@ -196,6 +200,8 @@ TEST(ApiTrace, ShowsChannelRecordsAndCustomValuesAtTheirOwnWidth) {
   EXPECT_THAT(log, HasSubstr("id =  517\n\t\t\t\t num = 1\n\t\t\t\t the_value = 200 \n"));
   EXPECT_THAT(log, HasSubstr("id =  9999\n\t\t\t\t num = 1\n\t\t\t\t the_value = \n"));
   EXPECT_THAT(log, HasSubstr("id =  1\n\t\t\t\t num = 1\n\t\t\t\t the_value = NULL\n"));
+  EXPECT_THAT(log, HasSubstr("id =  701\n\t\t\t\t num = 2\n\t\t\t\t the_value = 705032704 1 \n"));
+  EXPECT_THAT(log, HasSubstr("id =  702\n\t\t\t\t num = 2\n\t\t\t\t the_value = 0 1071644672 \n"));
 }
 
 TEST(ApiTrace, ShowsValuesByTypeAndReadsNoMoreThanItWasGiven) {

@@ -174,6 +174,20 @@ void PutImages(LogFile& log, int32_t count, const IMAGE_INFO* images) {
   }
 }
 
+// Custom values are shown as 32-bit numbers: of an 8-byte type, the first `num` of the 2 * num words that the host
+// gave. Narrower types are read at their own width, so as to stay inside the host's data.
+int32_t CustomValueType(int32_t type) {
+  switch (type) {
+    case TAVO_TYPE_SINT64:
+    case TAVO_TYPE_SINT64_ARRAY:
+    case TAVO_TYPE_DOUBLE:
+    case TAVO_TYPE_DOUBLE_ARRAY:
+      return TAVO_TYPE_SINT32_ARRAY;
+    default:
+      return type;
+  }
+}
+
 void PutCustomParam(LogFile& log, int32_t index, const TAVO_CUSTOM_PARAM& custom, const ParamLookup& lookup) {
   log.Print("\t\t\t p_custom_param[%d]\n", index);
   log.Print("\t\t\t\t id =  %d\n", custom.id);
@@ -182,8 +196,9 @@ void PutCustomParam(LogFile& log, int32_t index, const TAVO_CUSTOM_PARAM& custom
 
   log.Put("\t\t\t\t the_value = ");
   const std::optional<TracedParam> param = lookup(custom.id);
-  if (!param) return log.Put("\n");  // there is no telling how wide its values are
-  PutValueLines(log, {custom.the_value, custom.num, param->type}, kCustomParamStyle);
+  // Without a type there is no telling how many bytes the host gave, so none are read.
+  if (!param) return log.Put("\n");
+  PutValueLines(log, {custom.the_value, custom.num, CustomValueType(param->type)}, kCustomParamStyle);
 }
 
 void PutConvs(LogFile& log, int32_t count, const CONV_INFO* convs, const ParamLookup& lookup) {
