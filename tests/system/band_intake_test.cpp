@@ -270,6 +270,22 @@ TEST(SkipMode, ScalesClipsAndHalftonesWhatIsLeft) {
   }
 }
 
+// The halftone side's colour query is not about bands, and skips no pixel.
+TEST(SkipMode, ConvertsEachPixelOfTheHostsQuery) {
+  TestHost host;
+  SkipPixels(host, 1);
+  host.Check(host.StartJob());
+  const Page page{{TestImage(TAVO_DATA_RGB, 8, 2)}};
+  host.Check(host.StartPage(page));
+  const Bytes pixels = {255, 0, 0, 0, 10, 20, 30, 0, 0, 0, 0, 0};  // red, dark blue and black, four bytes apart
+  Bytes inks(12, 0xEE);
+  const TAVO_IDF_INPUT in{pixels.data(), 12};
+  const TAVO_IDF_OUTPUT out{inks.data()};
+  EXPECT_EQ(TAVO_PrvGetIDFData1(host.Handle(), &out, &in), TAVO_OK);
+  // C, M, Y are the brightest channel less R, G, B; K is 255 less that channel.
+  EXPECT_EQ(inks, (Bytes{0, 255, 255, 0, 20, 10, 0, 225, 0, 0, 0, 255}));
+}
+
 TEST(SkipMode, StillRefusesWhatCannotBeRead) {
   using B = TwoAreas&;
   const std::pair<void (*)(B), const char*> cases[] = {

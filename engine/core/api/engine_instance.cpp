@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/pipeline/stages/host_layout.h"
+
 namespace tavo {
 
 Result EngineInstance::Begin(ApiCall call) {
@@ -120,7 +122,8 @@ Result EngineInstance::EndRepeatMode() {
 
 Result EngineInstance::GetIDFData1(const TAVO_IDF_OUTPUT& out, const TAVO_IDF_INPUT& in) {
   TAVO_TRY(CheckCallOrder(ApiCall::GetIDFData));
-  const int32_t step = jobDescription_.Images().front().bytes_for_next_pixel;
+  // The host's own step: in skip mode the validated one passes over the pixels that are left out.
+  const int32_t step = HostLayoutOf(jobDescription_, 0).pixelStep;
   const int32_t inkCount = jobDescription_.Convs().front().out_ink_num;
   TAVO_REQUIRE(step != 0, TAVO_ERR_UNKNOWN);
 
