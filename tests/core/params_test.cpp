@@ -37,6 +37,7 @@ constexpr Param kAny{1792};
 
 pmi::Index IndexWith(std::vector<pmi::Param> params) {
   params.push_back({Param::PrintModeCount, "COUNT"});
+  params.push_back({Param::IdLimit, "LIMIT"});
   return {.params = params};
 }
 
@@ -177,6 +178,7 @@ TEST(ParamDump, LinesUpTheNamesAndShowsEveryType) {
   EXPECT_EQ(test::ReadText(directory.FilesEndingIn("TableInfo.log").at(0)),
             "[ParamID]\n"
             " 103 COUNT                                   [SINT32  ] 0 \n"
+            " 104 LIMIT                                   [SINT32  ] 2366 \n"
             " 700 NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN [BOOL    ] ZT_TRUE\n"
             " 701 SHORT                                   [SINT16  ] -2 \n"
             " 702 LONGS                                   [SINT64* ] -1 4294967296 \n"

@@ -56,10 +56,11 @@ void UseModes(Parameters& parameters, bool lastFirst) {
 // The sample printer's, with little but the parameters that the manager itself acts on.
 pmi::Index SmallIndex() {
   using namespace param;
-  const Ints kept = {Reinitialize,    PrintMode,    PrintModeCount, SpoolType,           PaperResX,   PaperResY,
-                     PaperSizeId,     PaperSizeX,   PaperSizeY,     InkSetAll,           InkSetColor, ModeSpoolTypes,
-                     JobName,         DensityUnits, DensityPercent, ColorDensityPercent, FirstTable,  SecondTable,
-                     FirstTableGiven, BitsPerColor, OutInkSetAll};
+  const Ints kept = {Reinitialize,        PrintMode,      PrintModeCount, SpoolType,       PaperResX,
+                     PaperResY,           PaperSizeId,    PaperSizeX,     PaperSizeY,      InkSetAll,
+                     InkSetColor,         ModeSpoolTypes, JobName,        DensityUnits,    DensityPercent,
+                     ColorDensityPercent, FirstTable,     SecondTable,    FirstTableGiven, BitsPerColor,
+                     OutInkSetAll,        IdLimit};
   sample::Printer printer;
   for (const pmi::Param& each : sample::Printer().index.params) {
     if (!Contains(kept, static_cast<int32_t>(each.id.value))) printer.Remove(each.id.value);

@@ -48,6 +48,8 @@ TEST(PrintModes, AnIndexThatContradictsItselfFailsCreation) {
        "Initialize Parameter Error! : SetValue(id=12Ch, value=5000) failed. id \n"},
       {[](Printer& p) { p.Remove(param::InkResourcePath); }, TAVO_ERR_UNKNOWN,
        "Initialize Parameter Error! : SetValue(id=139h, path="},
+      {[](Printer& p) { p.Remove(param::IdLimit); }, TAVO_ERR_UNKNOWN,
+       "Initialize Parameter Error! : SetValue(id=104h, value=2366) failed. id \n"},
       {[](Printer& p) { p.Set(param::PrintMode, 77); }, kRange, "PMI Error! : EnumPmInfoValue() failed.\n"},
       {[](Printer& p) {
          p.Mode(mode::kTwoBit).own.push_back({param::BannerMode, 3});

@@ -47,7 +47,7 @@ Result CPRTInfoSet::Initialize(const IniPaths* paths, const IniNumbers* numbers)
   TAVO_REQUIRE(built == TAVO_OK, built, "Initialize Parameter Error! : SetupParamIDTable() failed.\n");
   TAVO_TRY(DefineParams());
   TAVO_TRY(ApplyIniSettings(numbers));
-  table_.SetInt(Param::IdLimit, ParamIDTable::kIdLimit);
+  TAVO_TRY(StoreNumber(Param::IdLimit, ParamIDTable::kIdLimit));
 
   int32_t modeCount = 0;
   TAVO_TRY(IgnoreRefusal(EnumPmIndex(nullptr, &modeCount)));
@@ -108,11 +108,14 @@ Result CPRTInfoSet::ApplyIniSettings(const IniNumbers* numbers) {
                  static_cast<unsigned>(id), path.c_str());
   }
   if (!numbers) return TAVO_OK;
-  for (const auto& [id, value] : *numbers) {
-    const Result stored = table_.SetInt(id, value);
-    TAVO_REQUIRE(stored == TAVO_OK, stored, "Initialize Parameter Error! : SetValue(id=%Xh, value=%d) failed. id \n",
-                 static_cast<unsigned>(id), value);
-  }
+  for (const auto& [id, value] : *numbers) TAVO_TRY(StoreNumber(id, value));
+  return TAVO_OK;
+}
+
+Result CPRTInfoSet::StoreNumber(Param id, int32_t value) {
+  const Result stored = table_.SetInt(id, value);
+  TAVO_REQUIRE(stored == TAVO_OK, stored, "Initialize Parameter Error! : SetValue(id=%Xh, value=%d) failed. id \n",
+               static_cast<unsigned>(id), value);
   return TAVO_OK;
 }
 

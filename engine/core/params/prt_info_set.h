@@ -124,6 +124,7 @@ class CPRTInfoSet : public MessageHolder {
   Result Reinitialize();
   Result DefineParams();
   Result ApplyIniSettings(const IniNumbers* numbers);
+  Result StoreNumber(Param id, int32_t value);
 
   // print_modes.cpp
   void ReturnToMode(std::optional<int32_t> previous, int32_t refused);
