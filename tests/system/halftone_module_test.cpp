@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -163,6 +164,40 @@ TEST(HalftoneCalls, OfAStackedPage) {
   host.Check(host.EndPage());
   host.Check(host.EndJob());
   EXPECT_EQ(log.Take(), "GetUnprocessedLineNum GetMsshtInfo RemaindStacked DoHalftone*4 Terminate*5");
+}
+
+TEST(HalftoneCalls, AFlushPullsOnlyHeldLines) {
+  HalftoneSpy spy;
+  CallLog log(spy);
+  TestHost host(spy.Watching({.mode = mode::kHeldLines}));
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 8)}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+  host.Check(host.BandOut(page, Lines(page, 0, 8)));
+  log.Take();
+  host.Check(host.EndPage());
+  host.Check(host.EndJob());
+  EXPECT_EQ(log.Take(), "GetUnprocessedLineNum SetVPosition EndPage Terminate") << "8 lines are whole process lines";
+}
+
+TEST(HalftoneCalls, ABandThatDoesNotFollowOnIsFlushedFirst) {
+  HalftoneSpy spy;
+  CallLog log(spy);
+  TestHost host(spy.Watching({.mode = mode::kHeldLines}));
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 12)}};
+  host.Check(host.StartJob());
+  host.Check(host.StartPage(page));
+  host.Check(host.BandOut(page, Lines(page, 0, 6)));
+  log.Take();
+  host.Check(host.BandOut(page, Lines(page, 6, 9)));
+  EXPECT_THAT(log.Take(), testing::Not(testing::HasSubstr("RemaindNormal")));
+  for (const int32_t top : {2, 9}) {
+    host.Check(host.BandOut(page, Lines(page, top, 12)));
+    EXPECT_THAT(log.Take(), StartsWith("GetUnprocessedLineNum GetMsshtInfo RemaindNormal GetOutputBufferSize "))
+        << "a band from line " << top;
+  }
+  host.Check(host.EndPage());
+  host.Check(host.EndJob());
 }
 
 TEST(HalftoneCalls, ARecordDescribesItsHandle) {
@@ -468,6 +503,40 @@ TEST(HalftoneFaults, AFailedCallFailsTheJobOrDoesNoHarm) {
         EXPECT_EQ(result, status == kInjectedFailure ? kInjectedFailure : TAVO_ERR_UNKNOWN);
       }
     }
+  }
+}
+
+TEST(HalftoneFaults, FailuresAreToldInTheirOwnWords) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 9)}};
+  const struct {
+    const char* entry;                      // null: the dump directory has gone
+    void (*spoil)(const ModuleCall& call);  // the module's answer; null: the call fails
+    TAVO_RESULT result;
+    uint32_t origin;
+    const char* text;
+  } cases[] = {
+      {"DoHalftone", nullptr, kInjectedFailure, ERR_FROM_HALFTONE, "Halftone process error\n"},
+      {"GetInkOrder", nullptr, kInjectedFailure, 0, "Can't get ink order\n"},
+      {"GetOutputBufferSize", nullptr, kInjectedFailure, 0, "fail GetBufferSize()\n"},
+      {"GetOutBufSizeInHtBuf", nullptr, kInjectedFailure, 0, "fail GetBufferSize() m_OutputBufSize[0]\n"},
+      {"RemaindNormal", [](const ModuleCall& call) { Out(call).ink_num = 0; }, TAVO_ERR_UNKNOWN, ERR_FROM_HALFTONE,
+       "Internal Error: output ink num = 0\n"},
+      {nullptr, nullptr, TAVO_ERR_OUTPUT, 0, "Fail [Debug] file open()\n"},
+  };
+  for (const auto& test : cases) {
+    HalftoneSpy spy;
+    TestHost host(spy.Watching({.mode = mode::kHeldLines, .imageDumps = true}));
+    if (!test.entry) std::filesystem::remove_all(host.Directory().Path("dumps"));
+    spy.SetScript([&](const ModuleCall& call) -> TAVO_RESULT {
+      if (!test.entry || !Is(call, test.entry)) return call.Proceed();
+      if (!test.spoil) return kInjectedFailure;
+      const TAVO_RESULT result = call.Proceed();
+      if (Out(call).line_num > 0) test.spoil(call);
+      return result;
+    });
+    const auto [result, error] = TryJob(host, spy, page, {Lines(page, 0, 9)});
+    EXPECT_EQ((Outcome{result | error.origin, error.text}), (Outcome{test.result | test.origin, test.text}))
+        << (test.entry ? test.entry : "dumps");
   }
 }
 
