@@ -146,6 +146,21 @@ TEST(DebugLog, WritesValueLists) {
   EXPECT_EQ(ReadText(path), expected + "... more data exist* [40]");
 }
 
+TEST(ApiTraceLogger, ALongPathKeepsItsLineEnd) {
+  const TempDir dir;
+  ApiTraceLogger logger;
+  ASSERT_TRUE(logger.SetLogDir(dir.Path().c_str()));
+  const std::string path(3000, 'p');
+  logger.TraceCreateInstance(path.c_str());
+  logger.TraceReturn(TAVO_ERR_BUFFER);
+  logger.TraceCreateInstance2(path.c_str(), 6);
+  logger.TraceReturn(TAVO_OK);
+  EXPECT_EQ(ReadText(dir.FilesEndingIn("_1_API.log").at(0)),
+            "[TAVO_CreateInstance]\n\t p_ini_filepath = " + path + "\n\t return_code = 2000000h(33554432)\n\n" +
+                "[CreateInstance2]\n\t p_ini_filepath = " + path +
+                "\n\t spool_func_type = 6\n\t return_code = 0h(0)\n\n");
+}
+
 class RawDump : public testing::Test {
  protected:
   RawDump() { dump_.Reset(true); }

@@ -279,13 +279,20 @@ void ApiTraceLogger::TraceReturn(Result code) const {
   Trace([&](LogFile& log) { log.Print("\t return_code = %Xh(%d)\n\n", code, static_cast<int32_t>(code)); });
 }
 
+// The host's path is put as it stands: formatted, a long one would be cut, and the line end with it.
 void ApiTraceLogger::TraceCreateInstance(const char* iniPath) const {
-  Trace([&](LogFile& log) { log.Print("[TAVO_CreateInstance]\n\t p_ini_filepath = %s\n", TextOrNull(iniPath)); });
+  Trace([&](LogFile& log) {
+    log.Put("[TAVO_CreateInstance]\n\t p_ini_filepath = ");
+    log.Put(TextOrNull(iniPath));
+    log.Put("\n");
+  });
 }
 
 void ApiTraceLogger::TraceCreateInstance2(const char* iniPath, int32_t spoolType) const {
   Trace([&](LogFile& log) {
-    log.Print("[CreateInstance2]\n\t p_ini_filepath = %s\n\t spool_func_type = %d\n", TextOrNull(iniPath), spoolType);
+    log.Put("[CreateInstance2]\n\t p_ini_filepath = ");
+    log.Put(TextOrNull(iniPath));
+    log.Print("\n\t spool_func_type = %d\n", spoolType);
   });
 }
 
