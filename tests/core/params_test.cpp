@@ -120,6 +120,22 @@ TEST(EngineAccess, TheInkSetThatStandsInForAModesKeepsItsPositions) {
   EXPECT_THAT(Ints(inks.begin(), inks.end()), ElementsAre(201, -1, 202));
 }
 
+TEST(Initialisation, ARecordThatCannotBeReadKeepsItsCodeAndNoRecordsLackThem) {
+  // A public id that is no integer is a TDFF_ERR_PARAM.
+  pmi::Index fractional = IndexWith({});
+  fractional.extra = {{{PMIID_PARAM_INFO, PMIID_PARAM_INFO_TABLE, kAny, PMIID_PI_PUBLIC_ID},
+                       pmi::Stored{TDFF_TYPE_SRATIONAL, 1, Bytes(8)}}};
+  const std::pair<pmi::Index, Result> cases[] = {{fractional, 0x0A603000}, {pmi::Index{}, TAVO_ERR_PMI_INFO}};
+  for (const auto& [index, result] : cases) {
+    ParamIDTable table;
+    ResourcePair resources;
+    CPRTInfoSet params{table, resources};
+    ASSERT_EQ(resources.AttachBuffers(pmi::Build(index), std::nullopt), TAVO_OK);
+    EXPECT_EQ(params.Initialize(nullptr, nullptr), result);
+    EXPECT_STREQ(params.Message(), "Initialize Parameter Error! : EnumParamIDInfo() failed.\n");
+  }
+}
+
 TEST(MakerName, IsFoundInEitherCaseButNotBehindAFalseStart) {
   Manager manager(IndexWith({{Param::MakerText, "A", Type::Text}}));
   std::string_view untouched = "x";

@@ -73,7 +73,9 @@ Result CPRTInfoSet::Reinitialize() {
 Result CPRTInfoSet::DefineParams() {
   std::vector<PmiParamInfoRecord> records;
   const Result read = resources_.EnumParamIDInfo(records);
-  const bool keepsItsCode = Category(read) == TAVO_ERR_BUFFER || read == ConvertTdffError(TDFF_ERR_ALLOC_MEM);
+  // Records come back once the index has been read: a failure then lies in one of them and keeps its code. An index
+  // that cannot be read, or has no records, lacks them.
+  const bool keepsItsCode = !records.empty() || read == ConvertTdffError(TDFF_ERR_ALLOC_MEM);
   TAVO_REQUIRE(read == TAVO_OK && !records.empty(), keepsItsCode ? read : TAVO_ERR_PMI_INFO,
                "Initialize Parameter Error! : EnumParamIDInfo() failed.\n");
   for (const PmiParamInfoRecord& record : records) TAVO_TRY(InitParam(Param{record.paramId}, record));
