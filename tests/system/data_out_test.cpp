@@ -1,6 +1,8 @@
 // Spool types 2 and 3, which hand the host planes and no stream.
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "tests/system/harness.h"
 
 namespace tavo::test {
@@ -116,6 +118,77 @@ TEST(DataOutCalls, AreTracedAndARefusalEndsTheBand) {
                                              "\t p_data_rect = {left = 0, top = 1, right = 8, bottom = 5}\n") +
                                  each.bits));
     EXPECT_THAT(trace, testing::EndsWith("\t layer_number = 0\n\n"));
+  }
+}
+
+// Dump files by their names from "HTO_" on.
+using Dumps = std::map<std::string, Bytes>;
+
+Dumps HtoDumps(const TestHost& host) {
+  Dumps dumps;
+  for (const std::string& path : host.Directory().FilesEndingIn(".dat")) {
+    if (const size_t at = path.rfind("_HTO_"); at != std::string::npos) dumps[path.substr(at + 1)] = ReadBytes(path);
+  }
+  return dumps;
+}
+
+// What the dumps should hold: each plane that the host was given, call after call.
+void AddPlanes(const TestHost& host, const std::string& page, Dumps& dumps) {
+  for (const DataOut& call : host.DataOuts()) {
+    for (size_t ink = 0; ink < call.planes.size(); ++ink) {
+      if (call.planes[ink].empty()) continue;
+      Bytes& dump = dumps["HTO_" + page + "_g" + std::to_string(call.group) + "_c" + std::to_string(ink) + ".dat"];
+      dump.insert(dump.end(), call.planes[ink].begin(), call.planes[ink].end());
+    }
+  }
+}
+
+TEST(DataOutCalls, AreDumpedUnderTheirOwnCategory) {
+  const Page page{{TestImage(TAVO_DATA_CMYK, 8, 5).Fill({10, 20, 30, 40})},
+                  {{.inks = {ink::kCyan, ink::kMagenta, ink::kBlack}}}};
+  // The planes that a dump is expected for: the dot planes have one for each ink of the group, and none for the
+  // yellow that the page lacks; the ink planes have the page's own.
+  const struct {
+    int32_t spoolType;
+    const char* logLevel;
+    std::vector<int> planes;
+  } cases[] = {{TAVO_SPOOL_DOT_PLANES, "2", {0, 1, 3}},
+               {TAVO_SPOOL_INK_PLANES, "256", {0, 1, 2}},
+               {TAVO_SPOOL_DOT_PLANES, "256", {}},
+               {TAVO_SPOOL_INK_PLANES, "2", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.spoolType << " " << c.logLevel);
+    TestHost host({.spoolType = c.spoolType, .change = [&](Printer& printer) {
+                     printer.Set(param::InkSetAll, Ints{ink::kCyan, ink::kMagenta, ink::kBlack});
+                     printer.ini["LogLevel"] = c.logLevel;
+                   }});
+    host.SetText(param::MakerText, kMakerText);
+    Dumps expected;
+    host.Check(host.StartJob());
+    host.PrintPage(page, BandsOf(page, 3));
+    AddPlanes(host, "p1", expected);
+    host.ClearOutput();
+    host.Check(TAVO_StartRepeatMode(host.Handle()));
+    host.PrintPage(page);
+    AddPlanes(host, "p2_r1", expected);
+    host.ClearOutput();
+    host.Check(TAVO_DoRepeat(host.Handle()));
+    host.PrintPage(page);
+    AddPlanes(host, "p2_r2", expected);
+    host.Check(TAVO_EndRepeatMode(host.Handle()));
+    host.Check(host.EndJob());
+
+    std::vector<std::string> names;
+    for (const std::string stem : {"HTO_p1_g0_c", "HTO_p2_r1_g0_c", "HTO_p2_r2_g0_c"}) {
+      for (const int plane : c.planes) names.push_back(stem + std::to_string(plane) + ".dat");
+    }
+    const Dumps dumps = HtoDumps(host);
+    std::vector<std::string> found;
+    for (const auto& [name, bytes] : dumps) found.push_back(name);
+    EXPECT_EQ(found, names);
+    if (!names.empty()) {
+      EXPECT_EQ(dumps, expected);
+    }
   }
 }
 
