@@ -63,12 +63,18 @@ TEST(Text, WhatDoesNotFitIsReportedAndTerminated) {
   EXPECT_EQ(OsFormat(buffer, sizeof buffer, "%lld", 54321LL), 5);
   EXPECT_EQ(OsFormat(buffer, sizeof buffer, "%d", 654321), -1);
   EXPECT_STREQ(buffer, "");
+  const char* const noFormat = nullptr;
+  OsStrCopy(buffer, sizeof buffer, "abc");
+  EXPECT_EQ(OsFormat(buffer, sizeof buffer, noFormat), -1);
+  EXPECT_STREQ(buffer, "");
 
   size_t length = 9;
   EXPECT_EQ(OsStrLen("abc", &length, 3), -1);
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(OsStrLen("abc", &length, 4), 0);
   EXPECT_EQ(length, 3u);
+  EXPECT_EQ(OsStrLen("", &length, 1), 0);
+  EXPECT_EQ(length, 0u);
 
   EXPECT_EQ(OsStrCompare("a\x80", "a\x7F"), 1);
   EXPECT_EQ(OsAtoi("  -12x"), -12);
@@ -117,7 +123,17 @@ TEST(Files, TheModeDecidesWhatAHandleMayDo) {
     EXPECT_EQ(file.Write("c", 1), c.written);
   }
 
-  const std::string path = dir.Path("file");
+  // Puts asks the runtime whatever the mode, and a stream opened for reading refuses.
+  const std::string path = dir.Write("file", "ab");
+  for (const FileMode mode : {FileMode::ReadBinary, FileMode::AppendText}) {
+    FileHandle file(path.c_str(), mode);
+    EXPECT_EQ(file.Puts("c"), 0);
+    ASSERT_TRUE(file.Open());
+    EXPECT_EQ(file.Puts(nullptr), 0);
+    file.Puts("c");
+  }
+  EXPECT_EQ(ReadText(path), "abc");
+
   for (const int mode : {0, 16}) {
     FileHandle file(path.c_str(), static_cast<FileMode>(mode));
     EXPECT_FALSE(file.Open());
@@ -144,6 +160,9 @@ TEST(Threads, ShareALockThatCanBeEnteredTwice) {
     int count = 0;
   } shared;
   ASSERT_TRUE(shared.monitor.IsUsable());
+
+  EXPECT_TRUE(OsLock(nullptr));
+  OsUnlock(nullptr);
 
   OsThread threads[kMaxThreads];
   EXPECT_EQ(OsStartThread(&threads[0]), TAVO_ERR_PARAM);
