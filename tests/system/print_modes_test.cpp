@@ -86,6 +86,22 @@ TEST(PrintModes, SelectingOneSetsItsValuesAndChecks) {
   EXPECT_EQ(SetValue(host, public_id::BannerMode, {8}), TAVO_OK);
   EXPECT_EQ(SetValue(host, public_id::BannerMode, {1}), kRange);
   EXPECT_EQ(SetValue(host, public_id::JobInkList, {201}), kRange);
+
+  // The mode before changes neither.
+  host.Set(param::PrintMode, mode::kTwoBit);
+  EXPECT_EQ(host.Get(param::BannerMode), 0);
+  EXPECT_EQ(SetValue(host, public_id::BannerMode, {1}), TAVO_OK);
+  EXPECT_EQ(SetValue(host, public_id::JobInkList, {201}), TAVO_OK);
+}
+
+TEST(PrintModes, ARefusedSelectionLeavesNoneOfItsCustomSettings) {
+  TestHost host({.change = [](Printer& printer) {
+    // The second record is refused by the parameter's own checks.
+    printer.Mode(mode::kOneBit).custom = {{.id = param::JobInkList, .counts = {{2, 2}}}, {param::BannerMode, 3}};
+  }});
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {mode::kOneBit}), TAVO_ERR_PMI_INFO);
+  EXPECT_EQ(host.Get(param::PrintMode), mode::kTwoBit);
+  EXPECT_EQ(SetValue(host, public_id::JobInkList, {201}), TAVO_OK);
 }
 
 TEST(PrintModes, AFailedSelectionReturnsToTheModeBefore) {

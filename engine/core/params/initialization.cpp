@@ -43,6 +43,8 @@ Result CPRTInfoSet::Initialize(const IniPaths* paths, const IniNumbers* numbers)
   if (paths) iniPaths_ = *paths;
   resources_.CloseSecond();
   publicIds_.clear();
+  described_.clear();
+  customized_.clear();
   const Result built = table_.Build();
   TAVO_REQUIRE(built == TAVO_OK, built, "Initialize Parameter Error! : SetupParamIDTable() failed.\n");
   TAVO_TRY(DefineParams());
@@ -88,6 +90,7 @@ Result CPRTInfoSet::InitParam(Param id, const PmiParamInfoRecord& record) {
                "Initialize ParameterID Error! : Not found parameter id information in PMI resource. (id = %d) \n",
                static_cast<int32_t>(id));
   Describe(*item, id, record);
+  described_.emplace_back(id, record);
   TAVO_REQUIRE(IsKnownType(item->type), TAVO_ERR_UNKNOWN);
 
   const char* name = item->name.c_str();

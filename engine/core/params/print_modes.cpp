@@ -1,5 +1,7 @@
 // Selecting and listing print modes, and what else the manager fetches from the resources.
 #include <algorithm>
+#include <ranges>
+#include <utility>
 
 #include "engine/core/params/pmi_settings.h"
 #include "engine/core/params/prt_info_set.h"
@@ -21,19 +23,26 @@ std::optional<uint32_t> OnePassTableFor(int32_t groupCount, std::optional<int32_
 Result CPRTInfoSet::SelectPrintMode(int32_t printMode) {
   TAVO_REQUIRE(printMode >= 0, TAVO_ERR_PARAM_OUTRANGE);
   const auto previous = Int(Param::PrintMode);
-  TAVO_TRY(ApplyCustomParams(printMode));
-  const Result loaded = LoadModeValues(printMode);
-  if (loaded != TAVO_OK) ReturnToMode(previous, printMode);
-  return loaded;
+  Result selected = ApplyCustomParams(printMode);
+  if (selected == TAVO_OK) selected = LoadModeValues(printMode);
+  if (selected != TAVO_OK) ReturnToMode(previous, printMode);
+  return selected;
 }
 
-// The caller has a failure of its own to report.
+// The caller has a failure of its own to report. Without a mode to return to, none of the refused one's custom settings
+// stay.
 void CPRTInfoSet::ReturnToMode(std::optional<int32_t> previous, int32_t refused) {
-  if (!previous || *previous < 0 || *previous == refused) return;
-  if (ApplyCustomParams(*previous) == TAVO_OK) LoadModeValues(*previous);
+  if (previous == refused) return;
+  if (!previous || *previous < 0) {
+    RestoreIndexSettings();
+  } else if (ApplyCustomParams(*previous) == TAVO_OK) {
+    LoadModeValues(*previous);
+  }
 }
 
+// A mode's custom records hold only for that mode.
 Result CPRTInfoSet::ApplyCustomParams(int32_t printMode) {
+  TAVO_TRY(RestoreIndexSettings());
   std::vector<PmiCustomParamRecord> records;
   const Result read = resources_.EnumCustomParamInfo(printMode, records);
   if (read == kErrPmiNotFound) return TAVO_OK;
@@ -49,6 +58,9 @@ Result CPRTInfoSet::ApplyCustomParam(const PmiCustomParamRecord& record) {
   const Param id{record.paramId};
   ParamItem* item = table_.GetItem(id);
   TAVO_REQUIRE(item, TAVO_ERR_PARAM_OUTRANGE);
+  if (record.hasValueCheck || record.hasCountCheck || record.hasDefault) {
+    customized_.emplace_back(id, record.hasDefault);
+  }
   if (record.hasValueCheck) TakeValueCheck(*item, record);
   if (record.hasCountCheck) TakeCountCheck(*item, record);
   if (!record.hasDefault) return TAVO_OK;
@@ -65,6 +77,33 @@ Result CPRTInfoSet::ApplyCustomParam(const PmiCustomParamRecord& record) {
   TAVO_REQUIRE(stored != TAVO_ERR_PARAM_OUTRANGE, TAVO_ERR_PMI_INFO,
                "Initialize Custom Parameter Error! : Set value(id = %s) failed. \n", name);
   return stored;
+}
+
+// Gives the parameters that custom records changed the checks, and where they replaced it the default and value, that
+// the index gave them.
+Result CPRTInfoSet::RestoreIndexSettings() {
+  Result result = TAVO_OK;
+  for (const auto& [id, replacedDefault] : std::exchange(customized_, {})) {
+    const Result restored = RestoreIndexSetting(id, replacedDefault);
+    if (result == TAVO_OK) result = restored;
+  }
+  return result;
+}
+
+Result CPRTInfoSet::RestoreIndexSetting(Param id, bool replacedDefault) {
+  ParamItem* item = table_.GetItem(id);
+  const auto described = std::ranges::find(described_ | std::views::reverse, id, &DescribedParam::first);
+  if (!item || described == described_.rend()) return TAVO_OK;
+  const PmiParamSettings& settings = described->second;
+  TakeValueCheck(*item, settings);
+  TakeCountCheck(*item, settings);
+  if (!replacedDefault) return TAVO_OK;
+
+  const auto defaults = DefaultsAs(item->type, settings);
+  if (!defaults) return TAVO_OK;
+  if (IsArrayType(item->type)) item->value.Clear();
+  TAVO_TRY(table_.SetDefault(id, defaults->data, defaults->count));
+  return Store(id, *defaults);
 }
 
 Result CPRTInfoSet::LoadModeValues(int32_t printMode) {

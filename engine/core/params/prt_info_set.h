@@ -14,15 +14,11 @@
 #include "engine/core/params/ink_list.h"
 #include "engine/core/params/param_id_table.h"
 #include "engine/core/params/param_ids.h"
+#include "engine/resources/pmi_records.h"
 
 namespace tavo {
 
 class ResourcePair;
-struct PmiCustomParamRecord;
-struct PmiParamInfoRecord;
-struct PmiRule;
-struct PmiRuleTerm;
-struct PmiValueEntry;
 
 enum class MakerName { NoText = 0, Found = 1, NotFound = 2 };
 
@@ -130,6 +126,8 @@ class CPRTInfoSet : public MessageHolder {
   void ReturnToMode(std::optional<int32_t> previous, int32_t refused);
   Result ApplyCustomParams(int32_t printMode);
   Result ApplyCustomParam(const PmiCustomParamRecord& record);
+  Result RestoreIndexSettings();
+  Result RestoreIndexSetting(Param id, bool replacedDefault);
   Result LoadModeValues(int32_t printMode);
   Result LoadModeValue(const PmiValueEntry& entry);
   Result ListModesFor(int32_t spoolType, std::vector<int32_t>& modes);
@@ -157,6 +155,11 @@ class CPRTInfoSet : public MessageHolder {
   IniPaths iniPaths_;
   std::vector<std::pair<Param, ParamStorage>> keptValues_;
   std::vector<std::pair<int32_t, Param>> publicIds_;
+  // What the index says of each parameter, and which of them a print mode's custom records have changed since: true
+  // where they replaced the default.
+  using DescribedParam = std::pair<Param, PmiParamSettings>;
+  std::vector<DescribedParam> described_;
+  std::vector<std::pair<Param, bool>> customized_;
 };
 
 }  // namespace tavo
