@@ -331,9 +331,15 @@ TEST_F(JobDescription, ResolutionsAndLimitsDependOnTheListAndTheEdgeMode) {
 
   holder_.SetGeometricMode(GeometricMode::StackedAnyResolution);
   EXPECT_TRUE(accepts(123, 45));
-  convs_.resize(3);
-  EXPECT_EQ(Validate(), TAVO_ERR_PARAM_OUTRANGE);
-  EXPECT_STREQ(holder_.Message(), "conv_info_num (3) < support_conv_index_max(2)\n");
+  accepts(600, 600);
+  convs_.resize(3, convs_[0]);
+  for (const GeometricMode mode : {GeometricMode::Stacked, GeometricMode::StackedAnyResolution}) {
+    holder_.SetGeometricMode(mode);
+    EXPECT_EQ(Validate(), TAVO_ERR_PARAM_OUTRANGE);
+    EXPECT_STREQ(holder_.Message(), "conv_info_num (3) < support_conv_index_max(2)\n");
+  }
+  holder_.SetGeometricMode(GeometricMode::Off);
+  EXPECT_EQ(Validate(), TAVO_OK) << holder_.Message();
 }
 
 }  // namespace

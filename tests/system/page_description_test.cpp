@@ -254,6 +254,17 @@ TEST(PageDescription, BadPaperGroupsAndConversionChannels) {
   });
 }
 
+TEST(PageDescription, GroupsNeedNotMatchTheHeadWhereNoHeadIsAddressed) {
+  const Page split{.images = {TestImage(TAVO_DATA_RGB, 16, 8)}, .groups = {{{201, 202}, {0}}, {{203, 204}, {0}}}};
+  const auto change = [](Printer& printer) {
+    printer.Set(param::OutGroupMax, 2);
+    printer.Set(param::SpoolTypeList, {2, 3, 7, 8});
+  };
+  for (const int32_t type : Ints{TAVO_SPOOL_INK_PLANES, TAVO_SPOOL_DOT_PLANES, TAVO_SPOOL_FIXED_LINES, 8}) {
+    EXPECT_EQ(StartPageWith({.spoolType = type, .change = change}, split), Outcome{}) << type;
+  }
+}
+
 TEST(PageDescription, NoCountExceedsTheSlotsWhateverThePrintModeAnnounces) {
   const auto change = [](Printer& printer) {
     for (const int32_t limit : {param::ImageMax, param::ConvMax, param::CccMax}) {
