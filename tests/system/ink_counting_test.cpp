@@ -60,6 +60,22 @@ TEST(DotCounts, EqualTheDotsInTheStream) {
   }
 }
 
+TEST(DotCounts, OfTheGroupsOfASplitHeadEqualTheDotsOfTheMergedPage) {
+  // Both groups print black, each from an image of its own, so their dots overlap.
+  const Page page{{TestImage(TAVO_DATA_CMYK, 30, 7, 1), TestImage(TAVO_DATA_CMYK, 30, 7, 2)},
+                  {{0}, {1}},
+                  {{{ink::kYellow, ink::kBlack}, {0}}, {{ink::kCyan, ink::kBlack}, {1}}}};
+  for (const int32_t printMode : {mode::kTwoBit, mode::kOneBit}) {
+    SCOPED_TRACE(printMode);
+    TestHost host(
+        Counting({.mode = printMode, .change = [](Printer& printer) { printer.Set(param::HeadSplitCount, 2); }}));
+    host.PrintJob(page, BandsOf(page, 3));
+    const DotPage printed = host.OnlyPage();
+    EXPECT_EQ(Difference(printed, host.ExpectedDots(page)), "");
+    EXPECT_EQ(host.DotCounts(), CountsOf(printed));
+  }
+}
+
 TEST(DotCounts, OfStackedLayersEqualTheDotsOfTheMergedPage) {
   const Page page{{TestImage(TAVO_DATA_CMYK, 37, 11)}};
   TestHost host(Counting({.mode = mode::kStacked}));

@@ -83,7 +83,10 @@ Result Type6OutputController::PublishOutputSize(std::optional<int32_t> resolutio
   return TAVO_OK;
 }
 
-Result Type6OutputController::BandOut(const HalftoneOutput& band, const InkOrder& inks, bool last) {
+Result Type6OutputController::BandOut(const HalftoneOutput& given, const InkOrder& inks, bool last) {
+  const bool severalGroups = !given.layers.empty() && given.layers.front().groupDescs.size() > 1;
+  if (severalGroups) TAVO_TRY(MergeGroups(given));
+  const HalftoneOutput& band = severalGroups ? groupsMerged_ : given;
   TAVO_TRY(OutputController::BandOut(band, inks, last));
   if (!IsCommandOutputOn()) return TAVO_OK;
   const std::vector<int32_t> outputInks = Params().Ints(Param::OutputInks);
@@ -95,6 +98,39 @@ Result Type6OutputController::BandOut(const HalftoneOutput& band, const InkOrder
   if (PrintedLayers(band).size() > 1) TAVO_TRY(MergeLayers(band, planes));
   TAVO_TRY(PutEndMarker());
   return WriteLines(planes, outputInks);
+}
+
+// The stream has one line of each ink for the whole head, so the dots of its parts are ORed, and counted as sent.
+// Every group is laid out as the first one, with inks that the first one has.
+Result Type6OutputController::MergeGroups(const HalftoneOutput& band) {
+  const HtPlaneDesc& first = band.layers.front().groupDescs.front();
+  const int32_t lineBytes = InkLineBytes(first);
+  const auto planeBytes = CheckedSize({first.line_num, lineBytes});
+  const auto layerBytes = CheckedSize({first.ink_num, planeBytes.value_or(-1)});
+  const std::span<const HalftoneLayer> layers = PrintedLayers(band);
+  TAVO_REQUIRE(layerBytes, TAVO_ERR_PARAM);
+  TAVO_REQUIRE(groupPlanes_.ReserveZeroed(CheckedSize({CountOf(layers), *layerBytes})), TAVO_ERR_MEMORY);
+
+  groupsMerged_.firstLine = band.firstLine;
+  groupsMerged_.lineCount = band.lineCount;
+  groupsMerged_.pageTop = band.pageTop;
+  groupsMerged_.layers.assign(band.layers.size(), HalftoneLayer());
+  for (int32_t layer = 0; layer < CountOf(layers); ++layer) {
+    HtPlaneDesc merged = first;
+    merged.buffer = groupPlanes_.Data() + ptrdiff_t{layer} * *layerBytes;
+    merged.plane_bytes = *planeBytes;
+    for (const HtPlaneDesc& group : layers[layer].groupDescs) {
+      TAVO_REQUIRE(group.line_num == first.line_num && InkLineBytes(group) == lineBytes, TAVO_ERR_PARAM);
+      TAVO_REQUIRE(*planeBytes == 0 || InksOf(group).empty() || group.buffer, TAVO_ERR_PARAM);
+      for (int32_t plane = 0; plane < CountOf(InksOf(group)); ++plane) {
+        const int32_t to = FindInkIndex(InksOf(first), InksOf(group)[plane]);
+        TAVO_REQUIRE(to >= 0, TAVO_ERR_PARAM);
+        OsMemOr(InkLine(merged, to, 0), InkLine(group, plane, 0), *planeBytes);
+      }
+    }
+    groupsMerged_.layers[layer].groupDescs = {merged};
+  }
+  return TAVO_OK;
 }
 
 // `planes` describes the first layer, and afterwards the merged band.

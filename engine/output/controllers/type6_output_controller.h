@@ -25,6 +25,8 @@ class Type6OutputController final : public LineOutputController {
   Result PublishJobName();
   Result PublishOutputSize(std::optional<int32_t> resolutionX, std::optional<int32_t> resolutionY, int32_t ratioX,
                            int32_t ratioY);
+  // Makes `groupsMerged_` the band with one group in each layer.
+  Result MergeGroups(const HalftoneOutput& band);
   Result MergeLayers(const HalftoneOutput& band, HtPlaneDesc& planes);
   Result WriteLines(const HtPlaneDesc& planes, std::span<const int32_t> inks);
   Result FillToPageEnd();
@@ -37,6 +39,8 @@ class Type6OutputController final : public LineOutputController {
 
   ByteBuffer records_;  // those of one entry
   ByteBuffer merged_;   // a whole band
+  HalftoneOutput groupsMerged_;
+  ByteBuffer groupPlanes_;  // its planes, layer after layer
 };
 
 }  // namespace tavo
