@@ -286,7 +286,7 @@ void MakeSmallPrinter(Printer& printer) {
       .params = {row(PrintMode, Int, 5), row(PrintModeCount, Int), row(IdLimit, Int), row(IniDirectory, Text),
                  row(PmiPath, Text), row(HalftoneModulePath, Text), row(HalftoneResourcePath, Text),
                  row(CommandResourcePath, Text), row(LogDirectory, Text), row(ImageMax, Int, 1), row(ConvMax, Int, 1),
-                 row(OutGroupMax, Int, 1), row(AreaMax, Int, 1), row(BandRecordMax, Int, 1),
+                 row(OutGroupMax, Int, 1), row(AreaMax, Int, 1), row(BandRecordMax, Int, 1), row(CccMax, Int),
                  row(SupportedInkCodes, Ints, 100), row(SupportedDataTypes, Ints, 1),
                  row(SupportedChannelCounts, Ints, 1), row(SupportedChannelCodes, Ints, 50),
                  row(RepeatModeSupported, Bool, true), row(InterfaceLevel, Int), row(EngineVersion, Text),
@@ -329,6 +329,7 @@ TEST(TableInfo, RecordsAShortJob) {
             " 116 [SINT32  ] 1 \n"
             " 117 [SINT32  ] 1 \n"
             " 118 [SINT32  ] 1 \n"
+            " 119 [SINT32  ] 0 \n"
             " 11a [SINT32  ] 1 \n"
             " 11b [SINT32  ] 1 \n"
             " 11c [SINT32* ] 100 \n"
