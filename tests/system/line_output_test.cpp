@@ -82,6 +82,32 @@ TEST(Type6, MeasuresAPageOfLayersAtTheResolutionOfItsDots) {
   }
 }
 
+TEST(Type6, FillsThePageDownToTheHeightThatItAnnounces) {
+  const Page page{{TestImage(TAVO_DATA_CMYK, 8, 6).At(300)}};
+  const auto split = [](Printer& printer) {
+    printer.Set(param::HalftoneResX, 900);
+    printer.Set(param::HalftoneResY, 1200);
+    printer.Set(param::SplitLayers, 2);
+  };
+  const struct {
+    const char* what;
+    HostOptions options;
+    int32_t height;
+  } cases[] = {
+      {"no layers", {}, 6 * 600 / 300},
+      {"stacked", {.mode = mode::kStacked}, 2 * (6 * 600 / 300)},
+      {"split", {.change = split}, 6 * 1200 / 300},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    TestHost host(each.options);
+    host.PrintJob(page, {Lines(page, 0, 2)});
+    const sample::PrintedPage printed = host.Decode().pages.at(0);
+    EXPECT_EQ(printed.header.height, each.height);
+    EXPECT_EQ(printed.dots.Height(), each.height);
+  }
+}
+
 TEST(Type6, GivesTheCommandsTheJobNameIn16BitUnits) {
   TestHost host({.change = [](Printer& printer) {
     using namespace sample::commands;

@@ -196,13 +196,12 @@ Result Type6OutputController::FinishPage(bool aborted, int32_t bannerMode) {
   return ClosePage(aborted, bannerMode);
 }
 
-// Printers may count on it: the fill ends at the height in print lines, also where merged layers make a page higher.
+// Down to the height that the page's commands announced, which counts the lines of merged or split layers.
 Result Type6OutputController::FillToPageEnd() {
   ReadInkIds();
-  const auto resolution = Params().Int(Param::PrintResY);
-  TAVO_REQUIRE(InkIdCount() > 0 && resolution, TAVO_ERR_UNKNOWN);
-  const auto height = Rescale(FirstImage().image_size_y, *resolution, FirstImage().image_res_y);
-  return WriteBlankLines(height.value_or(0), InkIdCount());
+  const auto height = Params().Int(Param::OutputHeight);
+  TAVO_REQUIRE(InkIdCount() > 0 && height, TAVO_ERR_UNKNOWN);
+  return WriteBlankLines(*height, InkIdCount());
 }
 
 void Type6OutputController::ReadInkIds() { inkIds_ = Params().Bytes(Param::OutputInkIds); }
