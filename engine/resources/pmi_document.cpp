@@ -211,9 +211,11 @@ TdffResult PmiDocument::GetModeMask(uint32_t& mask) const {
 }
 
 TdffResult PmiDocument::ReadListedMode(const TdffDirHandle& table, uint32_t position, TdffBudget& budget,
-                                       std::optional<int32_t>& listed) const {
+                                       std::optional<TdffResult> unreadable, std::optional<int32_t>& listed) const {
   TdffEntry entry;
-  TDFF_TRY(file_.GetEntry({}, position, entry, table));
+  if (const TdffResult read = file_.GetEntry({}, position, entry, table); read != TDFF_OK) {
+    return unreadable.value_or(read);
+  }
   const auto index = static_cast<int32_t>(entry.id);
   if (index < 0) return TDFF_ERR_UNKNOWN;
 
@@ -237,11 +239,13 @@ int32_t PmiDocument::GetPmIndexCount() {
 TdffResult PmiDocument::GetPmIndex(int32_t position, int32_t& index) {
   int32_t passed = 0;
   bool found = false;
-  TDFF_TRY(WalkListing([&](int32_t listed) {
-    found = passed++ == position;
-    if (found) index = listed;
-    return !found;
-  }));
+  TDFF_TRY(WalkListing(
+      [&](int32_t listed) {
+        found = passed++ == position;
+        if (found) index = listed;
+        return !found;
+      },
+      TDFF_ERR_PARAM));
   return found ? TDFF_OK : TDFF_ERR_PARAM;
 }
 

@@ -121,16 +121,17 @@ class PmiDocument {
   using ModeTables = std::array<std::optional<TdffDirHandle>, 3>;
   TdffResult LocateMode(int32_t index, ModeTables& tables);
 
-  // Walks the listing without allocating. `visit` returns whether to go on.
+  // Walks the listing without allocating. `visit` returns whether to go on. A mode's entry that cannot be read ends
+  // the walk with `unreadable`, else with the read's own code.
   template <typename Visit>
-  TdffResult WalkListing(Visit visit) const {
+  TdffResult WalkListing(Visit visit, std::optional<TdffResult> unreadable = std::nullopt) const {
     TdffDirHandle table;
     uint32_t count = 0;
     TDFF_TRY(OpenDirectory(kModeTable, table, count));
     TdffBudget budget = NewBudget();
     for (uint32_t position = 0; position < count; ++position) {
       std::optional<int32_t> listed;
-      TDFF_TRY(ReadListedMode(table, position, budget, listed));
+      TDFF_TRY(ReadListedMode(table, position, budget, unreadable, listed));
       if (listed && !visit(*listed)) break;
     }
     return TDFF_OK;
@@ -159,7 +160,7 @@ class PmiDocument {
   TdffResult ReadInts(const TdffIdPath& path, std::vector<int32_t>& values) const;
   TdffResult ReadIdAt(const TdffIdPath& directory, uint32_t position, uint32_t& id) const;
   TdffResult ReadListedMode(const TdffDirHandle& table, uint32_t position, TdffBudget& budget,
-                            std::optional<int32_t>& listed) const;
+                            std::optional<TdffResult> unreadable, std::optional<int32_t>& listed) const;
   TdffResult LocateTable(int32_t index, PmiId reference, PmiId tables, std::optional<TdffDirHandle>& handle) const;
   TdffResult ReadRuleTerms(const TdffIdPath& path, std::vector<PmiRuleTerm>& terms) const;
 
