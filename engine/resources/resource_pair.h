@@ -113,7 +113,11 @@ class ResourcePair {
 // Builds the path of the second index from its directory. May throw std::bad_alloc.
 class PmiPathBuilder {
  public:
-  void SetDirectory(std::string directory) { directory_ = std::move(directory); }
+  // Always 1.
+  int32_t SetDirectory(std::string directory) {
+    directory_ = std::move(directory);
+    return 1;
+  }
   // False when `flag` is not 0, or the directory holds no separator.
   bool BuildPath(int32_t flag, std::string& path) const;
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/core/os/file.h"
 #include "tests/resources/documents.h"
 
@@ -60,6 +62,43 @@ TEST_P(AnyDocument, ListsModesUnderTheMask) {
 
   EXPECT_EQ(Open(pmi::Index{.modes = {{.index = -5}}}).GetPmIndex(0, index), TDFF_ERR_UNKNOWN);
   EXPECT_EQ(Open(pmi::Index{}).GetPmIndex(0, index), IsCached() ? TDFF_ERR_UNKNOWN : TDFF_ERR_PARAM);
+}
+
+TEST_P(AnyDocument, AnswersNothingWhileClosed) {
+  using Query = std::function<TdffResult(PmiDocument&)>;
+  const Query queries[] = {
+      [](PmiDocument& d) {
+        TdffEntry entry;
+        return d.GetPmValue(0, 770, entry, {});
+      },
+      [](PmiDocument& d) {
+        PmiParamInfoRecord record;
+        return d.GetParamIDInfo(770, record);
+      },
+      [](PmiDocument& d) {
+        PmiCustomParamRecord record;
+        return d.GetCustomParamInfo(0, 770, record);
+      },
+      [](PmiDocument& d) {
+        PmiRule rule;
+        return d.GetParamRule(0, 0, rule);
+      },
+      [](PmiDocument& d) {
+        uint32_t count = 0;
+        return d.GetKind({}, count);
+      },
+  };
+  for (const bool wasOpen : {false, true}) {
+    if (wasOpen) Open(MainIndex()).Close();
+    for (size_t i = 0; i < std::size(queries); ++i) {
+      EXPECT_EQ(queries[i](Document()), TDFF_ERR_NOTSUPPORT) << i << (wasOpen ? " after a close" : " before an open");
+    }
+    EXPECT_EQ(Document().GetPmIndexCount(), -1);
+  }
+  if (IsCached()) {
+    std::vector<PmiRuleGroup> groups;
+    EXPECT_EQ(static_cast<CachedPmiDocument&>(Document()).GetParamRules(groups), TDFF_ERR_NOTSUPPORT);
+  }
 }
 
 TEST_P(AnyDocument, SearchesOwnThenSharedThenExtensionValues) {
@@ -149,8 +188,10 @@ TEST_P(AnyDocument, CopesWithIncompleteDescriptions) {
 }
 
 TEST_P(AnyDocument, DescribesWhatAModeChanges) {
+  pmi::Index index = MainIndex();
+  index.modes[1].custom = {{1555, std::nullopt, pmi::ValueCheck{1, {{1, 2}, {8, 9}}, {5, 6}}}};
   std::vector<PmiCustomParamRecord> records;
-  ASSERT_EQ(Open(MainIndex()).EnumCustomParamInfo(0, records), TDFF_OK);
+  ASSERT_EQ(Open(index).EnumCustomParamInfo(0, records), TDFF_OK);
   ASSERT_EQ(records.size(), 2u);
   const auto flagsOf = [](const auto& r) { return Ints{r.paramId, r.hasValueCheck, r.hasCountCheck, r.hasDefault}; };
   EXPECT_THAT(flagsOf(records[0]), ElementsAre(770, true, false, true));
@@ -163,6 +204,12 @@ TEST_P(AnyDocument, DescribesWhatAModeChanges) {
   PmiCustomParamRecord record;
   EXPECT_EQ(Document().GetCustomParamInfo(0, 1555, record), TDFF_OK);
   EXPECT_EQ(record.countCheck, 1);
+
+  ASSERT_EQ(Document().GetCustomParamInfo(2, 1555, record = {}), TDFF_OK);
+  EXPECT_THAT(flagsOf(record), ElementsAre(1555, true, false, false));
+  EXPECT_EQ(record.valueCheck, 1);
+  EXPECT_THAT(record.valueRanges, ElementsAre(PmiRange{1, 2}, PmiRange{8, 9}));
+  EXPECT_THAT(record.valueList, ElementsAre(5, 6));
 }
 
 TEST_P(AnyDocument, ReadsStepsFixedValuesAndSingleRules) {
@@ -217,6 +264,19 @@ TEST(PmiDocument, WritesRecordsThatReadBack) {
   EXPECT_THAT((Ints{custom.hasValueCheck, custom.hasCountCheck, custom.hasDefault}), ElementsAre(0, 1, 0));
   EXPECT_EQ(document.SetParamIDInfo(770, {&info, 1}, TDFF_TYPE_S32), TDFF_ERR_NOTSUPPORT);
 }
+
+// Each code keeps its number below a category and the TDFF origin.
+static_assert(ConvertTdffError(TDFF_OK) == 0);
+static_assert(ConvertTdffError(TDFF_ERR_FILE) == 0x05601000);
+static_assert(ConvertTdffError(TDFF_ERR_FILE_OPEN) == 0x06601100);
+static_assert(ConvertTdffError(TDFF_ERR_FILE_READ) == 0x07601200);
+static_assert(ConvertTdffError(TDFF_ERR_FILE_WRITE) == 0x08601300);
+static_assert(ConvertTdffError(TDFF_ERR_ALLOC_MEM) == 0x09602000);
+static_assert(ConvertTdffError(TDFF_ERR_MEMORY_ACCESS) == 0x09602001);
+static_assert(ConvertTdffError(TDFF_ERR_PARAM) == 0x0A603000);
+static_assert(ConvertTdffError(TDFF_ERR_INSUFFICENT_BUFFER) == 0x02603100);
+static_assert(ConvertTdffError(TDFF_ERR_NOTSUPPORT) == 0x03603200);
+static_assert(ConvertTdffError(TDFF_ERR_UNKNOWN) == 0x7F60FFFF);
 
 class Pair : public testing::Test {
  protected:
@@ -322,6 +382,9 @@ TEST_F(Pair, PassesOverDamageInAllButTheLastRuleGroupOrRecord) {
   std::vector<PmiRuleGroup> groups;
   EXPECT_EQ(pair_.GetParamRules(groups), 0u);
   EXPECT_EQ(groups, (std::vector<PmiRuleGroup>{{first, second}, {paper}}));
+  Attach(pmi::Build({}));
+  EXPECT_EQ(pair_.GetParamRules(groups), 0u) << "no rules, but a place for them";
+  EXPECT_THAT(groups, IsEmpty());
 
   Attach(pmi::Build(MainIndexWith({{{PMIID_PARAM_RULES, 0, 1, PMIID_RULE_ACTIONS, 5}, kRational}})));
   EXPECT_EQ(pair_.GetParamRules(groups), 0u);
@@ -393,7 +456,7 @@ TEST(PmiPathBuilder, NeedsADirectoryWithASeparator) {
       {"c:\\a", "c:\\a\\ztmc_pmi.tdf"}, {"c:\\a\\", "c:\\a\\ztmc_pmi.tdf"}, {"a", ""}, {"", ""}};
   for (const auto& [directory, expected] : cases) {
     PmiPathBuilder builder;
-    builder.SetDirectory(directory);
+    EXPECT_EQ(builder.SetDirectory(directory), 1);
     std::string path;
     EXPECT_FALSE(builder.BuildPath(1, path));
     EXPECT_EQ(builder.BuildPath(0, path), *expected != 0);
