@@ -114,6 +114,22 @@ TEST(CommandFraming, RefusesAnUnknownBannerMode) {
   EXPECT_EQ(host.ByteCount(), 0u);
 }
 
+TEST(CommandFraming, AJobEndInAnUnknownBannerModeStillEndsTheRepeatMode) {
+  TestHost host({.change = [](Printer& printer) { printer.Definition(param::BannerMode).values = {}; }});
+  host.Set(param::BannerMode, 1);
+  host.Check(host.StartJob());
+  host.RefuseWrite(1);
+  EXPECT_EQ(TAVO_StartRepeatMode(host.Handle()), TAVO_ERR_OUTPUT);  // which leaves the controller in repeat mode
+  host.Set(param::BannerMode, 3);
+  EXPECT_EQ(host.EndJob(), TAVO_ERR_PARAM_OUTRANGE);
+
+  // Pages in repeat mode would be ended one by one.
+  host.Set(param::BannerMode, 1);
+  host.ClearOutput();
+  Play(host, "PPj");
+  EXPECT_EQ(GroupNumbers(host), (Ints{3, 4, 7, 8, 9}));
+}
+
 TEST(CommandFraming, OutputSelectionChoosesTheStreamTheCountsOrBoth) {
   for (const HostOptions& options : LineHosts()) {
     for (const int32_t selection : {0, 1, 2}) {

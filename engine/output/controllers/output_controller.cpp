@@ -92,24 +92,29 @@ Result OutputController::SendGroup1() {
 
 Result OutputController::EndJob() {
   TAVO_TRY(EndInkJob());
+  Result result = TAVO_OK;
   if (IsCommandOutputOn()) {
     TAVO_TRY(sink_->PutEndMarker());
     TAVO_TRY(sink_->WaitDrained());
-    TAVO_TRY(SendJobEnd());
+    const int32_t mode = JobEndMode();
+    if (IsBannerMode(mode)) {
+      TAVO_TRY(SendJobEnd(mode));
+    } else if (commands_) {
+      result = TAVO_ERR_PARAM_OUTRANGE;  // sends nothing, and leaves the ring to the next job's start
+    }
     TAVO_TRY(sink_->WaitDrained());
   }
   repeatMode_ = false;
   // Also with command output off: the host may have switched it off since the ring was started.
-  return sink_ ? sink_->StopRing() : TAVO_OK;
+  if (result == TAVO_OK && sink_) result = sink_->StopRing();
+  return result;
 }
 
 int32_t OutputController::JobEndMode() const {
   return repeatedPage_ ? kCutPaper : Params().IntOr(Param::BannerMode, kCutPaper);
 }
 
-Result OutputController::SendJobEnd() {
-  const int32_t mode = JobEndMode();
-  TAVO_REQUIRE(IsBannerMode(mode), TAVO_ERR_PARAM_OUTRANGE);
+Result OutputController::SendJobEnd(int32_t mode) {
   if (mode == kBanner) TAVO_TRY(Emit(OutputTag::Page, {CommandGroup::PageEnd, CommandGroup::PageEject}));
   return Emit(OutputTag::Job, {CommandGroup::JobEnd});
 }

@@ -147,7 +147,7 @@ class OutputController : public ErrorReporter {
   Result Emit(OutputTag tag, std::initializer_list<CommandGroupId> groups);
   Result SendAndWait(OutputTag tag, CommandGroupId group);
   Result SendPageEnd(bool aborted, int32_t bannerMode);
-  Result SendJobEnd();
+  Result SendJobEnd(int32_t mode);
 
   // In output_controller_ink.cpp
   std::span<const int32_t> OutputInks() const;
