@@ -299,6 +299,18 @@ TEST(InkTrace, ShowsThePageSizeThatCountsAndTheEndOfAnOpenJob) {
   EXPECT_EQ(untraced.Log("ZU.log"), "");
 }
 
+TEST(InkTrace, AJobWhoseStartIsRefusedOnlyByTheRingStillStartsInTheModule) {
+  TestHost host(Traced({.spoolType = TAVO_SPOOL_FIXED_LINES, .ringMegabytes = 1}));
+  host.RefuseWrite(1);
+  EXPECT_EQ(host.StartJob(), TAVO_ERR_OUTPUT);
+  EXPECT_THAT(Trace(host), testing::EndsWith("[ZuStartJob]\n"));
+
+  host.Check(host.StartJob());
+  host.PrintPage(kSolid);
+  host.Check(host.EndJob());
+  EXPECT_THAT(host.GetInts(param::InkAmounts), ElementsAre(4, 8, 12, 0));
+}
+
 TEST(InkTrace, APageThatTheModuleCannotEndGetsItsDotsOnce) {
   TestHost host(Traced({.change = [](Printer& printer) { printer.inkTables.Ints(zukora::id::kUnitLengths, {}); }}));
   host.Check(host.StartJob());

@@ -71,11 +71,17 @@ void OutputController::Release() {
 
 Result OutputController::StartJob() {
   TAVO_TRY(ResetInkAmountData(kCutPaper, true));
-  if (IsCommandOutputOn()) StartRing();
-  TAVO_TRY(SendAndWait(OutputTag::Job, CommandGroup::OutputStart));
+  Result drained = TAVO_OK;
+  if (IsCommandOutputOn()) {
+    StartRing();
+    TAVO_TRY(sink_->PutEndMarker());
+    TAVO_TRY(Emit(OutputTag::Job, {CommandGroup::OutputStart}));
+    // A refusal that shows only here still leaves a job that is set up.
+    drained = sink_->WaitDrained();
+  }
   TAVO_TRY(StartInkJob());
   firstPage_ = paramsChanged_ = pageStarted_ = true;
-  return TAVO_OK;
+  return drained;
 }
 
 void OutputController::StartRing() {
