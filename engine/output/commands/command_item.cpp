@@ -171,6 +171,7 @@ std::optional<uint32_t> CommandDraft::ByteSumOf(int32_t position) {
 
 bool CommandDraft::WriteItem(int32_t position) {
   // Byte sums that cover each other have no value. They end here, long before the stack does.
+  // So does a chain of sums this deep without a cycle: the cap guards the stack too.
   constexpr int32_t kMaxNesting = 256;
 
   Slot& slot = slots_[position];
