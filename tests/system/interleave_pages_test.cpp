@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/system/harness.h"
+#include "tests/system/tap/module_tap.h"
 
 namespace tavo::test {
 namespace {
@@ -79,14 +80,35 @@ TEST(InterleavedPages, AScaledImageIsFedInPrintedLines) {
   EXPECT_EQ(host.Decode().pages[0].linesFed, 20 + 4);
 }
 
-TEST(InterleavedPages, OneInstancePrintsEveryOutputGroup) {
+TEST(InterleavedPages, EveryInstancePrintsEveryOutputGroup) {
   const Page page{{TestImage(TAVO_DATA_CMYK, 21, 10)},
                   {Conversion()},
                   {{{ink::kCyan, ink::kYellow}, {0}}, {{ink::kMagenta, ink::kBlack}, {0}}}};
-  TestHost host(Interleaved(mode::kTwoBit));
-  host.Set(param::HeadSplitCount, 2);
-  host.PrintJob(page, BandsOf(page, 6));
-  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(page)), "");
+  // A module may ask for more room than its lines fill, and so leave gaps between the groups.
+  ModuleTap halftone("sample_halftone");
+  halftone.SetScript([](const ModuleCall& call) {
+    const TAVO_RESULT result = call.Proceed();
+    if (call.Entry() == "HTIF_GetOutputBufferSize") *call.Argument<int32_t*>(1) += 24;
+    return result;
+  });
+  for (const int32_t printMode : {mode::kTwoBit, mode::kStacked, mode::kSplit}) {
+    for (const bool gaps : {false, true}) {
+      for (const int32_t threads : {1, 3}) {
+        HostOptions options = Interleaved(printMode);
+        if (gaps)
+          options.change = [&, change = options.change](Printer& printer) {
+            change(printer);
+            printer.ini["HT"] = halftone.Path();
+          };
+        TestHost host(options);
+        host.Set(param::HeadSplitCount, 2);
+        host.Set(param::ThreadCount, threads);
+        host.PrintJob(page, BandsOf(page, 6));
+        EXPECT_EQ(Difference(host.OnlyPage(), PaperDots(host, page)), "")
+            << printMode << (gaps ? " with gaps, " : ", ") << threads << " threads";
+      }
+    }
+  }
 }
 
 TEST(InterleavedPages, ABannerLosesNoLineBetweenItsPagesOrAtItsEnd) {

@@ -1,5 +1,7 @@
 // A band's way through the interleave module, and the paper feeds between its passes.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/core/os/arithmetic.h"
 #include "engine/core/os/byte_order.h"
@@ -19,17 +21,13 @@ FeedCommand MakeFeed(int32_t lines) {
   return command;
 }
 
-const HtPlaneDesc& FirstGroup(const HalftoneOutput& band, int32_t layer) {
-  return band.layers[layer].groupDescs.front();
-}
-
 // `count` lines of a layer, from the band's line `offset` on.
-LsStepRecord MakeStep(const HalftoneOutput& band, int32_t layer, int32_t offset, int32_t count) {
-  const HtPlaneDesc& desc = FirstGroup(band, layer);
-  return {.plane_num = desc.ink_num,
-          .plane_bytes = desc.plane_bytes,
-          .data = InkLine(desc, 0, offset),
-          .row_bytes = desc.row_bytes,
+LsStepRecord MakeStep(const HalftoneOutput& band, const LayerPlanes& planes, int32_t offset, int32_t count) {
+  const int32_t lineBytes = planes.rowBytes / planes.count;
+  return {.plane_num = planes.count,
+          .plane_bytes = planes.planeBytes,
+          .data = planes.data + ptrdiff_t{offset} * lineBytes,
+          .row_bytes = planes.rowBytes,
           .line_num = count,
           .first_line = band.firstLine + offset,
           .closing = 0};
@@ -78,10 +76,11 @@ Result LacestepOutputController::SplitAndRun(const HalftoneOutput& band, int32_t
   PlaneLayout from{.bitsPerPixel = *bitsPerDot};
   const uint8_t* data = nullptr;
   if (band.lineCount > 0) {
-    const HtPlaneDesc& desc = FirstGroup(band, 0);
+    LayerPlanes planes;
+    TAVO_TRY(PlanesOf(band, 0, &planes));
     const TAVO_RECT rect = {0, band.firstLine, *width, band.firstLine + band.lineCount};
-    from = {rect, desc.ink_num, *bitsPerDot, InkLineBytes(desc), desc.plane_bytes};
-    data = desc.buffer;
+    from = {rect, planes.count, *bitsPerDot, planes.rowBytes / planes.count, planes.planeBytes};
+    data = planes.data;
   }
   SplitBand ready;
   TAVO_TRY(split_.Split(layerCount, *halftoneResX, *halftoneResY, data, from, last, &ready));
@@ -91,28 +90,62 @@ Result LacestepOutputController::SplitAndRun(const HalftoneOutput& band, int32_t
 Result LacestepOutputController::RunBand(const HalftoneOutput& band) {
   // An instance created for one layer cannot follow a change to a stacked print mode.
   TAVO_REQUIRE(band.LayerCount() >= instanceCount_, TAVO_ERR_PARAM);
+  std::array<LayerPlanes, kMaxInstances> layers;
+  for (int32_t layer = 0; layer < instanceCount_; ++layer) TAVO_TRY(PlanesOf(band, layer, &layers[layer]));
   TAVO_TRY(PutEndMarker());
   TAVO_TRY(Sink().SetTag(OutputTag::Raster));
-  return instanceCount_ == 1 ? Executed(RunOnlyInstance(band)) : RunChunks(band);
+  return instanceCount_ == 1 ? Executed(RunOnlyInstance(band, layers[0]))
+                             : RunChunks(band, std::span(layers).first(instanceCount_));
 }
 
-Result LacestepOutputController::RunOnlyInstance(const HalftoneOutput& band) {
-  // The groups lie back to back, so the module takes their planes as one set.
-  const int32_t groupCount = CountOf(Job().Groups());
-  LsStepRecord step = MakeStep(band, 0, 0, band.lineCount);
-  step.plane_num *= groupCount;
-  step.row_bytes *= groupCount;
+// The module takes all output groups of a layer as one set of planes, one group's after the other's. Groups that do
+// not lie so in the band are gathered.
+Result LacestepOutputController::PlanesOf(const HalftoneOutput& band, int32_t layer, LayerPlanes* planes) {
+  const std::vector<HtPlaneDesc>& groups = band.layers[layer].groupDescs;
+  TAVO_REQUIRE(!groups.empty() && groups.front().ink_num > 0, TAVO_ERR_PARAM);
+  const HtPlaneDesc& first = groups.front();
+  const int32_t groupCount = CountOf(groups);
+  const int64_t groupBytes = int64_t{first.ink_num} * first.plane_bytes;
+  bool backToBack = true;
+  for (int32_t group = 1; group < groupCount; ++group) {
+    const HtPlaneDesc& desc = groups[group];
+    TAVO_REQUIRE(desc.ink_num == first.ink_num && desc.row_bytes == first.row_bytes, TAVO_ERR_PARAM);
+    const int64_t offset = reinterpret_cast<intptr_t>(desc.buffer) - reinterpret_cast<intptr_t>(first.buffer);
+    backToBack = backToBack && desc.plane_bytes == first.plane_bytes && offset == groupBytes * group;
+  }
+  const auto rowBytes = ToInt32(int64_t{first.row_bytes} * groupCount);
+  TAVO_REQUIRE(rowBytes, TAVO_ERR_PARAM);
+  *planes = {first.buffer, first.ink_num * groupCount, first.plane_bytes, *rowBytes};
+  if (backToBack) return TAVO_OK;
+
+  // Only the band's lines, each plane right behind the one before.
+  const int32_t lineBytes = InkLineBytes(first);
+  const auto planeBytes = CheckedSize({lineBytes, band.lineCount});
+  ByteBuffer& gathered = gatheredGroups_[layer];
+  TAVO_REQUIRE(planeBytes && gathered.Reserve(CheckedSize({*planeBytes, planes->count})), TAVO_ERR_MEMORY);
+  for (int32_t group = 0; group < groupCount; ++group) {
+    for (int32_t ink = 0; ink < first.ink_num; ++ink) {
+      const int32_t plane = group * first.ink_num + ink;
+      OsMemCopy(gathered.Data() + ptrdiff_t{plane} * *planeBytes, InkLine(groups[group], ink, 0), *planeBytes);
+    }
+  }
+  *planes = {gathered.Data(), planes->count, *planeBytes, *rowBytes};
+  return TAVO_OK;
+}
+
+Result LacestepOutputController::RunOnlyInstance(const HalftoneOutput& band, const LayerPlanes& planes) {
+  LsStepRecord step = MakeStep(band, planes, 0, band.lineCount);
   Instance& instance = instances_.front();
   return instance.Outcome(module_->DoLaceStep(instance.handle, &step));
 }
 
 // A chunk is as high as a pass, and so completes at most one. The chunks behind a failed one still run.
-Result LacestepOutputController::RunChunks(const HalftoneOutput& band) {
+Result LacestepOutputController::RunChunks(const HalftoneOutput& band, std::span<const LayerPlanes> layers) {
   Result result = TAVO_OK;
   for (int32_t done = 0; done < band.lineCount;) {
     const int32_t lines = std::min(passHeight_, band.lineCount - done);
     BoundedList<LsStepRecord, kMaxInstances> steps;
-    for (int32_t layer = 0; layer < instanceCount_; ++layer) steps.Add(MakeStep(band, layer, done, lines));
+    for (const LayerPlanes& planes : layers) steps.Add(MakeStep(band, planes, done, lines));
     result = FirstFailure(result, Executed(RunInstancePool(steps)));
     done += lines;
   }

@@ -73,6 +73,7 @@ Result LacestepOutputController::EndJob() {
   }
   split_ = {};
   joinedPass_.Release();
+  for (ByteBuffer& gathered : gatheredGroups_) gathered.Release();
   return OutputController::EndJob();
 }
 

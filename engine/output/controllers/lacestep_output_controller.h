@@ -16,6 +16,14 @@
 
 namespace tavo {
 
+// The planes of a layer's output groups, as one instance of the interleave module takes them.
+struct LayerPlanes {
+  const uint8_t* data = nullptr;
+  int32_t count = 0;
+  int32_t planeBytes = 0;  // from one plane to the next
+  int32_t rowBytes = 0;    // of one line of all planes
+};
+
 // Spool types 0 to 3. For the first two, the interleave module arranges the lines into passes of the head. A page in
 // layers has one module instance for each, and the host gets their output joined, pass by pass. The other two types
 // hand the host the planes as they are.
@@ -65,8 +73,9 @@ class LacestepOutputController final : public OutputController {
   // In lacestep_bands.cpp
   Result SplitAndRun(const HalftoneOutput& band, int32_t layerCount, bool last);
   Result RunBand(const HalftoneOutput& band);
-  Result RunOnlyInstance(const HalftoneOutput& band);
-  Result RunChunks(const HalftoneOutput& band);
+  Result PlanesOf(const HalftoneOutput& band, int32_t layer, LayerPlanes* planes);
+  Result RunOnlyInstance(const HalftoneOutput& band, const LayerPlanes& planes);
+  Result RunChunks(const HalftoneOutput& band, std::span<const LayerPlanes> layers);
   Result RunInstancePool(std::span<const LsStepRecord> steps);
   Result WriteJoinedPass();
   Result Executed(Result result) const;
@@ -87,6 +96,7 @@ class LacestepOutputController final : public OutputController {
 
   SplitLayerBuffer split_;
   ByteBuffer joinedPass_;
+  std::array<ByteBuffer, kMaxInstances> gatheredGroups_;  // of a layer whose groups do not lie back to back
 
   bool dumping_ = false;
   std::map<std::string, RawImageDump> dumps_;  // by name; each counts its pages through the job
