@@ -52,7 +52,11 @@ class CommandItem {
   ItemStyle style_;
 };
 
-using CommandRecord = std::vector<std::unique_ptr<const CommandItem>>;
+// A list that owns what it points to.
+template <typename T>
+using OwnedPtrList = std::vector<std::unique_ptr<T>>;
+
+using CommandRecord = OwnedPtrList<const CommandItem>;
 
 class RepeatedBytesItem : public CommandItem {
  public:

@@ -23,7 +23,8 @@ struct DotCell {
   constexpr int32_t LayerCount() const { return columns * lines; }
 };
 
-// Merging and splitting undo each other, so one table serves both.
+// Merging and splitting undo each other, so one table serves both: as the merge's layout table and the split's
+// pattern table.
 inline constexpr DotCell kDotCells[] = {
     {1, 2, {{{0}, {1}}}},
     {1, 4, {{{0}, {2}, {1}, {3}}}},

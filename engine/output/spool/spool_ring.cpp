@@ -70,7 +70,9 @@ Result SpoolRing::PutRecord(std::span<const uint8_t> block) {
   return Put(static_cast<uint32_t>(block.size()), block);
 }
 
-Result SpoolRing::PutEndMarker() { return running_ ? Put(kEndMarker, {}) : TAVO_OK; }
+Result SpoolRing::PutWord(uint32_t word) { return running_ ? Put(word, {}) : TAVO_OK; }
+
+Result SpoolRing::PutEndMarker() { return PutWord(kEndMarker); }
 
 Result SpoolRing::Put(uint32_t word, std::span<const uint8_t> bytes) {
   const int32_t length = kWordSize + CountOf(bytes);

@@ -43,7 +43,8 @@ class SpoolRing {
   void IgnoreAnswers(bool ignore);
 
  private:
-  // The engine's side
+  // The engine's side. PutWord queues a word with nothing behind it, which only the end marker may be.
+  Result PutWord(uint32_t word);
   Result Put(uint32_t word, std::span<const uint8_t> bytes);
   Result PutOversized(std::span<const uint8_t> block);
   Result WaitForRoom(int32_t bytes);
