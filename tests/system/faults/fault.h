@@ -41,7 +41,7 @@ bool CanInject(Kind kind);
 struct Resources {
   int64_t blocks = 0;
   int64_t threads = 0;
-  int32_t firstFreeFile = 0;
+  int32_t openFiles = 0;
 
   bool operator==(const Resources&) const = default;
 };

@@ -1,8 +1,7 @@
 // What the program defines here, its shared libraries use too.
+#include <dirent.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -47,10 +46,15 @@ Function* Hidden(const char* sanitizerName, const char* name) {
 
 bool CanInject(Kind /*kind*/) { return true; }
 
+// Counted, not judged by the lowest free number: the ink-amount module's log is the process's, and when it moves to a
+// new file in a later second, the new one need not get the old one's number.
 Resources ResourcesInUse() {
-  const int file = open("/dev/null", O_RDONLY);
-  close(file);
-  return {blockCount, threadCount, file};
+  int32_t files = 0;
+  if (DIR* const directory = opendir("/proc/self/fd")) {
+    while (const dirent* const entry = readdir(directory)) files += entry->d_name[0] != '.';
+    closedir(directory);
+  }
+  return {blockCount, threadCount, files};
 }
 
 }  // namespace tavo::test::fault
