@@ -26,18 +26,36 @@ TEST(IdleMemory, StaysUnderTwoMegabytesAndDoesNotGrowFromJobToJob) {
   const Page page{{TestImage(TAVO_DATA_RGB, 200, 100)}};
   const Bands bands = {Lines(page, 0, 33), Lines(page, 60, 100)};
   const Page large{{TestImage(TAVO_DATA_MONO, 4800, 128)}};  // four layers of it are beyond the limit
+  Ints twentyInks = {TAVO_INK_DERIVED};
+  for (int32_t ink = ink::kCyan; ink < int32_t{ink::kCyan} + TAVO_INK_NUM_MAX - 1; ++ink) twentyInks.push_back(ink);
   const struct {
     const char* name;
     int32_t spoolType;
     int32_t printMode;
+    Ints inks = sample::kCmyk;
+    bool limitsInk = false;
   } setups[] = {{"plain", TAVO_SPOOL_INTERLEAVE, mode::kTwoBit},
                 {"stacked", TAVO_SPOOL_INTERLEAVE, mode::kStacked},
                 {"split", TAVO_SPOOL_INTERLEAVE, mode::kSplit},
-                {"merged", TAVO_SPOOL_LINE_RECORDS, mode::kStacked}};
+                {"merged", TAVO_SPOOL_LINE_RECORDS, mode::kStacked},
+                // Every ink has tables for the ink limit, and those of the derived ink come beside them.
+                {"limited", TAVO_SPOOL_INTERLEAVE, mode::kStacked, twentyInks, true}};
   for (const auto& setup : setups) {
     SCOPED_TRACE(setup.name);
-    TestHost host(
-        {.spoolType = setup.spoolType, .mode = setup.printMode, .threads = 4, .create = false, .record = false});
+    const auto limitInk = [&](Printer& printer) {
+      if (!setup.limitsInk) return;
+      printer.Set(param::InkLimitPercent, Ints{250});
+      printer.Set(param::DerivedInkPercent, Ints{50});
+      printer.Set(param::InkMultipliers, Ints(TAVO_INK_NUM_MAX, 1));
+      printer.Set(param::InkDivisor, Ints{1});
+    };
+    TestHost host({.spoolType = setup.spoolType,
+                   .mode = setup.printMode,
+                   .threads = 4,
+                   .inks = setup.inks,
+                   .change = limitInk,
+                   .create = false,
+                   .record = false});
     int64_t held = BytesKeptBy([&] { host.Check(host.Create()); });
     EXPECT_GT(held, 0);
     host.Set(param::PassHeight, 128);

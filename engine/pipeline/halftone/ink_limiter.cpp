@@ -14,7 +14,7 @@ Result InkLimiter::Setup(int32_t limitPercent, std::span<const int32_t> weights,
   limitPercent_ = limitPercent;
   for (size_t i = 0; i < inks_.size(); ++i) {
     Ink& ink = inks_[i];
-    ink.tables.Build(curves[i], InkCurveTables::kFineTop);
+    ink.tables.Build(curves[i], InkLevelTables::kFineTop);
     const uint32_t weight = i < weights.size() ? weights[i] : kFullWeight;
     for (int32_t level = 0; level < kLevelCount; ++level) {
       ink.weighted[level] = ink.tables.Forward(level) * weight / kFullWeight;
@@ -26,14 +26,14 @@ Result InkLimiter::Setup(int32_t limitPercent, std::span<const int32_t> weights,
 bool InkLimiter::Apply(std::span<uint8_t> levels) const {
   if (!IsOn()) return false;
   const size_t count = std::min(levels.size(), inks_.size());
-  const uint64_t limit = static_cast<uint64_t>(limitPercent_) * InkCurveTables::kFineTop / kPercent;
+  const uint64_t limit = static_cast<uint64_t>(limitPercent_) * InkLevelTables::kFineTop / kPercent;
   uint64_t sum = 0;
   for (size_t i = 0; i < count; ++i) sum += inks_[i].weighted[levels[i]];
   if (sum <= limit) return false;
 
   const auto factor = static_cast<uint32_t>(limit * kFactorOne / sum);
   for (size_t i = 0; i < count; ++i) {
-    const InkCurveTables& tables = inks_[i].tables;
+    const InkLevelTables& tables = inks_[i].tables;
     levels[i] = tables.Inverse(tables.Forward(levels[i]) * factor / kFactorOne);
   }
   return true;

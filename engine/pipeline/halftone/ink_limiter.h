@@ -22,7 +22,7 @@ class InkLimiter {
 
  private:
   struct Ink {
-    InkCurveTables tables;
+    InkLevelTables tables;
     std::array<uint32_t, kLevelCount> weighted;
   };
 

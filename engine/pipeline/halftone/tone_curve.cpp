@@ -44,20 +44,28 @@ double ToneCurve::FineInverseAt(double value) const {
   return (value - whole) * inverse_[whole + 1] + (whole + 1 - value) * inverse_[whole];
 }
 
-void InkCurveTables::Build(CurvePair pair, int32_t top) {
-  const int32_t scale = top == kMaxLevel ? 1 : kFineTop / kMaxLevel;
-  if (pair == pair_ && scale == scale_) return;
+void InkLevelTables::Build(CurvePair pair, int32_t top) {
+  if (IsBuiltFrom(pair, top)) return;
   pair_ = pair;
-  scale_ = scale;
+  scale_ = ScaleOf(top);
 
   ToneCurve curve;
   curve.Set(pair.a, pair.b);
   for (int32_t level = 0; level < kLevelCount; ++level) {
-    const double value = curve.Evaluate(level);
-    forward_[level] = TruncateWithin(scale * value + 0.5, kMaxLevel * scale);
-    amount_[level] = std::min<double>(kMaxAmount, kLevelCount * value);
+    forward_[level] = TruncateWithin(scale_ * curve.Evaluate(level) + 0.5, kMaxLevel * scale_);
   }
-  for (int32_t i = 0; i <= kMaxLevel * scale; ++i) inverse_[i] = curve.InverseAt(static_cast<double>(i) / scale);
+  for (int32_t i = 0; i <= kMaxLevel * scale_; ++i) inverse_[i] = curve.InverseAt(static_cast<double>(i) / scale_);
+}
+
+void InkCurveTables::Build(CurvePair pair, int32_t top) {
+  if (levels_.IsBuiltFrom(pair, top)) return;
+  levels_.Build(pair, top);
+
+  ToneCurve curve;
+  curve.Set(pair.a, pair.b);
+  for (int32_t level = 0; level < kLevelCount; ++level) {
+    amount_[level] = std::min<double>(kMaxAmount, kLevelCount * curve.Evaluate(level));
+  }
   for (int32_t i = 0; i <= kMaxAmount; ++i) {
     fineInverse_[i] = TruncateWithin(curve.FineInverseAt(static_cast<double>(i) / kLevelCount) + 0.5, kMaxLevel);
   }

@@ -42,6 +42,19 @@ TEST(InkCurveTables, FollowTheCurve) {
   EXPECT_EQ(tables->FineInverse(100000), 255);
 }
 
+TEST(InkLevelTables, FollowTheCurveAndItsChanges) {
+  InkLevelTables levels;
+  levels.Build(kSagging, InkLevelTables::kFineTop);
+  EXPECT_EQ(levels.Forward(64), 656);
+  EXPECT_EQ(levels.Inverse(64 * 16), 91);
+  levels.Build(kSagging, kMaxLevel);
+  EXPECT_EQ(levels.Forward(128), 103);  // 102.56
+  EXPECT_EQ(levels.Inverse(64), 91);
+  levels.Build(kIdentity, kMaxLevel);
+  EXPECT_EQ(levels.Forward(128), 128);
+  EXPECT_LT(sizeof levels, 5 * 1024u) << "an ink limit keeps these for each of up to 20 inks";
+}
+
 TEST(InkCurveTables, StayInRangeForAnyNumbers) {
   const auto tables = std::make_unique<InkCurveTables>();
   // The first has a pole at level 254, the second falls below 0.
