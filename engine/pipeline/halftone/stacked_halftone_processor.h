@@ -30,11 +30,11 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
   // A main handle makes at most this many lines in one call.
   static constexpr int32_t kLinesPerStep = 2;
 
-  struct ImageKinds {
-    bool rgbOrCmyk = false;
-    bool other = false;
-
-    bool Mixed() const { return rgbOrCmyk && other; }
+  // What the page's images are, as the module's screens tell them apart.
+  enum class ImageMix : int32_t {
+    Plain = 0,
+    Mixed = 2,        // RGB or CMYK images beside others
+    FourAndOnes = 3,  // no RGB or CMYK: one image of four channels, and one or two of one channel
   };
 
   // What one worker's handles for one conversion work in.
@@ -64,7 +64,7 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
   Result StartDumps() override;
   void ReleasePageMemory() override;
 
-  ImageKinds ClassifyImages() const;
+  ImageMix ClassifyImages() const;
   bool NeedsBothScreens() const;
   bool IsSecondScreenSlot(int32_t conv, int32_t slot) const;
   Result InitializeHandles(Purpose purpose);

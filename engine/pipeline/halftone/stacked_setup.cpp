@@ -48,15 +48,28 @@ void StackedHalftoneProcessor::ReleasePageMemory() {
 
 // ---- Handles ----
 
-StackedHalftoneProcessor::ImageKinds StackedHalftoneProcessor::ClassifyImages() const {
-  ImageKinds kinds;
-  for (const IMAGE_INFO& image : job_->Images()) (IsRgbOrCmyk(image) ? kinds.rgbOrCmyk : kinds.other) = true;
-  return kinds;
+StackedHalftoneProcessor::ImageMix StackedHalftoneProcessor::ClassifyImages() const {
+  bool rgbOrCmyk = false;
+  bool other = false;
+  int32_t fourChannels = 0;
+  int32_t oneChannel = 0;
+  for (const IMAGE_INFO& image : job_->Images()) {
+    if (IsRgbOrCmyk(image)) {
+      rgbOrCmyk = true;
+      continue;
+    }
+    other = true;
+    if (image.data_ch_num == kCmykChannels) ++fourChannels;
+    if (image.data_ch_num == 1) ++oneChannel;
+  }
+  if (rgbOrCmyk && other) return ImageMix::Mixed;
+  const bool fourAndOnes = !rgbOrCmyk && fourChannels == 1 && (oneChannel == 1 || oneChannel == 2);
+  return fourAndOnes ? ImageMix::FourAndOnes : ImageMix::Plain;
 }
 
 // Ink-direct images have a screen of their own. Beside RGB or CMYK images, that takes a slot behind the main one.
 bool StackedHalftoneProcessor::NeedsBothScreens() const {
-  return parameters_->IsOn(Param::SecondScreenOn) && ClassifyImages().Mixed();
+  return parameters_->IsOn(Param::SecondScreenOn) && ClassifyImages() == ImageMix::Mixed;
 }
 
 bool StackedHalftoneProcessor::IsSecondScreenSlot(int32_t conv, int32_t slot) const {
