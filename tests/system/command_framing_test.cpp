@@ -130,6 +130,34 @@ TEST(CommandFraming, AJobEndInAnUnknownBannerModeStillEndsTheRepeatMode) {
   EXPECT_EQ(GroupNumbers(host), (Ints{3, 4, 7, 8, 9}));
 }
 
+TEST(CommandFraming, ARefusedPageStartNamesItsBannerMode) {
+  // Each group is one write. A second page begins with 8, 3 and 4 in banner mode 1 after a change, else 3 and 4 after
+  // one, else 4 in modes 0 and 2.
+  const struct {
+    int32_t bannerMode;
+    bool changed;
+    int32_t refused;
+    const char* message;  // messages that hosts look for, misspelt as they are
+  } cases[] = {
+      {1, true, 1, "Unkown Banner print mode [1]\n"},
+      {1, true, 3, "Unknown in page command send [1]\n"},
+      {0, true, 2, "Unknown in page command send [0]\n"},
+      {2, true, 2, "Unknown in page command send [2]\n"},
+      {0, false, 1, "Unknown in cut paper or colorbase mode [0]\n"},
+      {2, false, 1, "Unknown in cut paper or colorbase mode [2]\n"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.message);
+    TestHost host;
+    host.Set(param::BannerMode, each.bannerMode);
+    host.Check(host.StartJob());
+    host.PrintPage(kPage);
+    if (each.changed) host.Set(param::Bidirectional, 0);
+    host.RefuseWrite(each.refused);
+    EXPECT_EQ(host.OutcomeOf(host.StartPage(kPage)), (Outcome{TAVO_ERR_OUTPUT, each.message}));
+  }
+}
+
 TEST(CommandFraming, OutputSelectionChoosesTheStreamTheCountsOrBoth) {
   for (const HostOptions& options : LineHosts()) {
     for (const int32_t selection : {0, 1, 2}) {
