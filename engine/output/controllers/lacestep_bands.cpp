@@ -158,16 +158,18 @@ Result LacestepOutputController::RunInstancePool(std::span<const LsStepRecord> s
     for (Instance& instance : PageInstances()) instance.output.StopQueueing();
   });
 
-  const auto runInstance = [&](int32_t number, int32_t /*thread*/) {
-    Instance& instance = instances_[number];
-    LsStepRecord step = steps[number];
-    return instance.Outcome(module_->DoLaceStep(instance.handle, &step));
-  };
+  const auto runInstance = [&](int32_t number, int32_t /*thread*/) { return InstanceWorker(number, steps[number]); };
   TAVO_TRY(FanOut(Params().IntOr(Param::ThreadCount, 1), instanceCount_, runInstance).First());
 
   // Modules count on it: what they write in a step that completes no pass is dropped.
   const bool completesPass = steps.front().first_line % passHeight_ + steps.front().line_num >= passHeight_;
   return completesPass ? WriteJoinedPass() : TAVO_OK;
+}
+
+// On a thread of the pool. Each instance is run by one thread, which alone fills its queue.
+Result LacestepOutputController::InstanceWorker(int32_t number, LsStepRecord step) {
+  Instance& instance = instances_[number];
+  return instance.Outcome(module_->DoLaceStep(instance.handle, &step));
 }
 
 Result LacestepOutputController::WriteJoinedPass() {

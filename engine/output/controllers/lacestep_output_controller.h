@@ -77,6 +77,7 @@ class LacestepOutputController final : public OutputController {
   Result RunOnlyInstance(const HalftoneOutput& band, const LayerPlanes& planes);
   Result RunChunks(const HalftoneOutput& band, std::span<const LayerPlanes> layers);
   Result RunInstancePool(std::span<const LsStepRecord> steps);
+  Result InstanceWorker(int32_t number, LsStepRecord step);
   Result WriteJoinedPass();
   Result Executed(Result result) const;
 

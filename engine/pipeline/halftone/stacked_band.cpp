@@ -48,7 +48,7 @@ HalftoneProcessor::BandScale StackedHalftoneProcessor::ScaleOf(const IMAGE_INFO&
   return {resolution, int64_t{resolution} * height / image.image_res_y, factor * kUnscaled, factor};
 }
 
-Result StackedHalftoneProcessor::AllocConvBuffer(int32_t conv, int32_t lines) {
+Result StackedHalftoneProcessor::AllocConvBuffers(int32_t conv, int32_t lines) {
   int32_t dotsSize = 0;
   int32_t inkSize = 0;
   if (!ConvertsOnly()) TAVO_TRY(CheckSizeGiven(AskOutputSize(conv, lines, job_->Convs()[conv].out_ink_num, &dotsSize)));

@@ -67,7 +67,13 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
   ImageMix ClassifyImages() const;
   bool NeedsBothScreens() const;
   bool IsSecondScreenSlot(int32_t conv, int32_t slot) const;
-  Result InitializeHandles(Purpose purpose);
+  // The handles of every worker, for halftoning...
+  Result InitializeStacked() { return InitializeSlots(Purpose::Halftoning); }
+  // ...and those of worker 0 alone, for the screen tables.
+  Result InitializeScreens() { return InitializeSlots(Purpose::Screens); }
+  Result InitializeSlots(Purpose purpose);
+  // Ends the handles that gathered the screen tables, for those of the stacked page.
+  Result ReinitializeHandles() { return handles_.Terminate(*module_, carry_); }
   void CopyImagesForHandles();
   void RetypeImage(int32_t conv, bool forSecondScreen);
   HtInitRecord StackedRecord(int32_t conv, int32_t worker, int32_t slot, int32_t sequenceWord, Purpose purpose);
@@ -84,7 +90,9 @@ class StackedHalftoneProcessor final : public HalftoneProcessor {
                            std::span<const int32_t> codes, std::optional<int32_t> conv);
 
   BandScale ScaleOf(const IMAGE_INFO& image, int32_t height) const override;
-  Result AllocConvBuffer(int32_t conv, int32_t lines) override;
+  Result AllocConvBuffer(int32_t conv, int32_t lines) override { return AllocConvBuffers(conv, lines); }
+  // The layers' dots and the main handle's ink data.
+  Result AllocConvBuffers(int32_t conv, int32_t lines);
   int32_t BlockOf(const LineFlow& flow) const override { return flow.processLine; }
   Result SetJob(HalftoneWorker& worker, int32_t conv, const HtLineJob& job) override;
   bool HasWorkLeft(const HalftoneWorker& worker, int64_t steps) const override;

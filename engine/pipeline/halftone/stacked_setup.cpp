@@ -28,9 +28,9 @@ Result StackedHalftoneProcessor::ChooseLayers() {
 Result StackedHalftoneProcessor::StartHandles() {
   workSpaces_.resize(workerCount_ * convCount_);
   if (switchable_) TAVO_TRY(AcquireScreens());
-  if (switchable_ && stacked_) TAVO_TRY(handles_.Terminate(*module_, carry_));
+  if (switchable_ && stacked_) TAVO_TRY(ReinitializeHandles());
   if (stacked_) {
-    TAVO_TRY(InitializeHandles(Purpose::Halftoning));
+    TAVO_TRY(InitializeStacked());
     for (int32_t conv = 0; conv < convCount_; ++conv) {
       for (int32_t worker = 0; worker < workerCount_; ++worker) TAVO_TRY(StartSlots(conv, worker));
     }
@@ -78,7 +78,7 @@ bool StackedHalftoneProcessor::IsSecondScreenSlot(int32_t conv, int32_t slot) co
          ImageOf(conv).data_type == TAVO_DATA_INK_DIRECT;
 }
 
-Result StackedHalftoneProcessor::InitializeHandles(Purpose purpose) {
+Result StackedHalftoneProcessor::InitializeSlots(Purpose purpose) {
   const bool forScreens = purpose == Purpose::Screens;
   const int32_t workers = forScreens ? 1 : workerCount_;
   const int32_t slots = mainSlot_ + (forScreens && NeedsBothScreens() ? 2 : 1);
@@ -206,7 +206,7 @@ Result StackedHalftoneProcessor::ReserveWorkSpace(ByteBuffer& buffer, int32_t si
 
 // A failure ends the page start: the printer would otherwise halftone with the tables of an earlier page, or none.
 Result StackedHalftoneProcessor::AcquireScreens() {
-  TAVO_TRY(InitializeHandles(Purpose::Screens));
+  TAVO_TRY(InitializeScreens());
   int32_t chosen = 0;
   bool hasSecondScreen = false;
   for (int32_t conv = convCount_ - 1; conv >= 0; --conv) {
