@@ -53,6 +53,10 @@ class ImageView {
   ImageView(const uint8_t* data, int32_t byteSize, int32_t width, int32_t height, int32_t stride, PixelType type) {
     Init(data, byteSize, width, height, stride, type);
   }
+  // Others derive from a view, so that one of theirs may be deleted as a view.
+  virtual ~ImageView() = default;
+  ImageView(const ImageView&) = default;
+  ImageView& operator=(const ImageView&) = default;
 
   // These throw vir2::LogicError when they need the size of an unknown pixel type.
   void Init(const uint8_t* data, int32_t byteSize, int32_t width, int32_t height, int32_t stride, PixelType type);
