@@ -146,12 +146,17 @@ TEST(Type7, CutsLinesAndBandsToTheAnnouncedPage) {
     printer.Set(param::OutputInks, Ints{ink::kYellow, ink::kCyan});
   };
   const HostOptions options = {.spoolType = TAVO_SPOOL_FIXED_LINES, .change = coarse};
-  const Bytes yellow(8, 0xFF), cyan(8, 0x55);
+  const Bytes yellow(8, 0xFF), cyan(8, 0x55), blank(8, 0);
   EXPECT_THAT(DataBlocks(options, page, BandsOf(page, 2)), ElementsAre(yellow, cyan, yellow, cyan, yellow, cyan));
+  // A band below the page, after a gap, leaves only the gap's lines above the page's end.
+  const Bands belowAGap = {Lines(page, 0, 1), Lines(page, 4, 6)};
+  EXPECT_THAT(DataBlocks(options, page, belowAGap), ElementsAre(yellow, cyan, blank, blank, blank, blank));
 
-  TestHost host(options);
-  host.PrintJob(page, BandsOf(page, 2));
-  EXPECT_EQ(host.DotCounts().front(), 3u * 64);
+  for (const auto& [bands, lines] : {std::pair(BandsOf(page, 2), 3u), std::pair(belowAGap, 1u)}) {
+    TestHost host(options);
+    host.PrintJob(page, bands);
+    EXPECT_EQ(host.DotCounts().front(), lines * 64);
+  }
 }
 
 TEST(Type7, SendsTheKindsOfInkThatThePageUses) {
