@@ -328,6 +328,39 @@ TEST(EdgePageEnd, AHostThatRefusesOrCancelsCanGoOn) {
   }
 }
 
+// Here the printer has had all of the page but its last command. No band may follow, and a second EndPage completes it.
+TEST(EdgePageEnd, ARepeatedEndCompletesAPageThatWasHandedOn) {
+  for (const int32_t printMode : kEdgeModes) {
+    SCOPED_TRACE(printMode);
+    const auto startPage = [&](TestHost& host) {
+      host.Check(host.StartJob());
+      host.Check(host.StartPage(kSmallPage));
+      host.Check(host.BandOut(kSmallPage, Lines(kSmallPage, 0, 10)));
+    };
+    int32_t lastWrite = 0;
+    {
+      TestHost host({.mode = printMode});
+      startPage(host);
+      host.AnswerWrites([&](int32_t number) { return lastWrite = number, 1; });
+      host.Check(host.EndPage());
+      host.AnswerWrites({});
+    }
+
+    TestHost host({.mode = printMode});
+    startPage(host);
+    host.RefuseWrite(lastWrite);
+    EXPECT_EQ(host.EndPage(), TAVO_ERR_OUTPUT);
+    EXPECT_EQ(host.OutcomeOf(host.BandOut(kSmallPage, Lines(kSmallPage, 0, 10))),
+              (Outcome{TAVO_ERR_STATE, "Geometric edge page takes no band after EndPage\n"}));
+    EXPECT_EQ(host.EndPage(), TAVO_OK);
+    ExpectToGoOn(host);
+    const Printout printout = host.Decode();
+    ASSERT_EQ(printout.pages.size(), 2u);
+    EXPECT_FALSE(printout.pages.front().aborted);
+    EXPECT_EQ(Difference(printout.pages.front().dots, EdgeDots(host, kSmallPage)), "");
+  }
+}
+
 TEST(EdgePageEnd, DeletingTheInstanceEndsTheRealController) {
   for (const int32_t printMode : kEdgeModes) {
     TestHost host({.mode = printMode, .inkModule = true});

@@ -87,9 +87,20 @@ Result EngineInstance::EndPage(int32_t pageFlag) {
   TAVO_TRY(RequireStage());
   const Result rules = parameters_.ApplyRules();
   TAVO_REQUIRE(rules == TAVO_OK, rules, "EndPage: Internal parameter setting error\n");
-  TAVO_TRY(PageStage()->EndPage(pageFlag));
-  edgeStage_.reset();
+  const bool partial = edgePageLeft_ == EdgePageLeft::Partial;
+  TAVO_TRY(edgeStage_ ? EndEdgePage(pageFlag) : stage_->EndPage(partial ? TAVO_PAGE_ABORT : pageFlag));
+  edgePageLeft_ = EdgePageLeft::None;
   return callOrder_.Commit(ApiCall::EndPage);
+}
+
+// The job controller is the current stage again afterwards, whatever the result.
+Result EngineInstance::EndEdgePage(int32_t pageFlag) {
+  const std::unique_ptr<GeometricEdgeStage> edgeStage = std::move(edgeStage_);
+  const Result result = edgeStage->EndPage(pageFlag);
+  if (result != TAVO_OK) {
+    edgePageLeft_ = edgeStage->HasHandedOnThePage() ? EdgePageLeft::Whole : EdgePageLeft::Partial;
+  }
+  return result;
 }
 
 Result EngineInstance::StartRepeatMode() {

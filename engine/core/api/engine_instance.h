@@ -62,7 +62,7 @@ class EngineInstance : private ErrorReporter {
   Result BandOutInterleaved(const InterleavedBand& band);
   Result BandOut2(const PlanarBand& band);
   Result HtBandOut(const PlanarBand& band);
-  // The description of the images that the host's bands hold. Null while no page is open.
+  // The description of the images that the host's bands hold. Null while no page takes bands.
   const HSCtrl* OpenPage() const;
   std::span<const IMAGE_INFO> GetPageImages() const;
 
@@ -106,6 +106,7 @@ class EngineInstance : private ErrorReporter {
 
   Result ValidatePage(const PageRecords& page);
   Result StartStagePage();
+  Result EndEdgePage(int32_t pageFlag);
 
   // ---- Page set-up, from the host's records before they are validated (page_parameters.cpp, job_options.cpp) ----
 
@@ -120,6 +121,7 @@ class EngineInstance : private ErrorReporter {
   Result ApplyJobOptionBlob();
   Result JoinJobOptions();
 
+  Result BeginBand();
   Result CountPlanes(const IMAGE_INFO& image, int32_t* count) const;
   // What the three band entries share. The records of colour-conversion channels come on top of `bitmapMax`.
   Result BandOut(const PlanarBand& band, int32_t bitmapMax);
@@ -138,6 +140,10 @@ class EngineInstance : private ErrorReporter {
   std::unique_ptr<JobController> stage_;
   // Stands in front of it while a page with edge processing is open.
   std::unique_ptr<GeometricEdgeStage> edgeStage_;
+  // Such a page that failed to end leaves the job controller's page open. That takes no more bands, since they would be
+  // read by the description of the filtered images; and unless it has all of them, it can only end as aborted.
+  enum class EdgePageLeft { None, Whole, Partial };
+  EdgePageLeft edgePageLeft_ = EdgePageLeft::None;
 };
 
 }  // namespace tavo

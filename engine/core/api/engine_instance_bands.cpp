@@ -41,7 +41,7 @@ PlaneList SplitIntoPlanes(const uint8_t* pixels, int32_t planeCount, const HostL
 }  // namespace
 
 const HSCtrl* EngineInstance::OpenPage() const {
-  if (CheckCallOrder(ApiCall::BandOut) != TAVO_OK) return nullptr;
+  if (CheckCallOrder(ApiCall::BandOut) != TAVO_OK || edgePageLeft_ != EdgePageLeft::None) return nullptr;
   return edgeStage_ ? &edgeStage_->HostPage() : &jobDescription_;
 }
 
@@ -50,8 +50,16 @@ std::span<const IMAGE_INFO> EngineInstance::GetPageImages() const {
   return page ? page->Images() : std::span<const IMAGE_INFO>();
 }
 
-Result EngineInstance::BandOutInterleaved(const InterleavedBand& band) {
+// Hosts have seen this text since the edge stage gave it.
+Result EngineInstance::BeginBand() {
   TAVO_TRY(Begin(ApiCall::BandOut));
+  TAVO_REQUIRE(edgePageLeft_ == EdgePageLeft::None, TAVO_ERR_STATE,
+               "Geometric edge page takes no band after EndPage\n");
+  return TAVO_OK;
+}
+
+Result EngineInstance::BandOutInterleaved(const InterleavedBand& band) {
+  TAVO_TRY(BeginBand());
   const std::span<const IMAGE_INFO> images = GetPageImages();
   TAVO_REQUIRE(CountOf(images) == band.bitmapCount, TAVO_ERR_PARAM_OUTRANGE,
                "image_info_num(%d) != bandbmp_info_num(%d)\n", CountOf(images), band.bitmapCount);
@@ -76,7 +84,7 @@ Result EngineInstance::CountPlanes(const IMAGE_INFO& image, int32_t* count) cons
 }
 
 Result EngineInstance::BandOut2(const PlanarBand& band) {
-  TAVO_TRY(Begin(ApiCall::BandOut));
+  TAVO_TRY(BeginBand());
   const std::optional<int32_t> bitmapMax = parameters_.Int(Param::BandRecordMax);
   TAVO_REQUIRE(bitmapMax, TAVO_ERR_PARAM_OUTRANGE);
   TAVO_REQUIRE(*bitmapMax >= 1, TAVO_ERR_PARAM_OUTRANGE, "bandbmp_info num(%d) >= 1\n", *bitmapMax);
@@ -84,7 +92,7 @@ Result EngineInstance::BandOut2(const PlanarBand& band) {
 }
 
 Result EngineInstance::HtBandOut(const PlanarBand& band) {
-  TAVO_TRY(Begin(ApiCall::BandOut));
+  TAVO_TRY(BeginBand());
   return BandOut(band, 1);
 }
 

@@ -38,6 +38,7 @@ class GeometricEdgeStage final : public ProcessingStage, private ErrorReporter {
   Result PreparePage(const PageRecords& page);
   // The page as the host described it.
   const HSCtrl& HostPage() const { return ownJob_; }
+  bool HasHandedOnThePage() const { return handedOn_; }
 
   Result Prepare() override;
   void SetParameterManager(CPRTInfoSet* parameters) override;
