@@ -162,6 +162,30 @@ TEST(BandChecks, FollowThePrintModeButNotBeyondTheSlots) {
   EXPECT_EQ(send(param::SupportedDataTypes, {TAVO_DATA_CMYK}, 1, 1), Outcome());
 }
 
+// A colour-conversion channel image brings a record of its own, beyond the print mode's count and the halftoned one.
+TEST(BandChecks, CountTheRecordsOfConversionChannelsOnTop) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 8, 4), TestImage(TAVO_DATA_MONO, 8, 4, 2, {TAVO_CODE_CCC})},
+                  {Conversion()},
+                  {},
+                  {{1, {0}, {0}}}};
+  TestHost host;
+  host.Set(param::BandRecordMax, 2);
+  Open(host, page);
+  BandRecords band(page, Lines(page, 0, 4));
+  band.planar.resize(4, band.planar[1]);
+  const auto send = [&](auto form, int32_t count) {
+    return host.OutcomeOf(form(host.Handle(), 1, band.areas.data(), count, band.planar.data(), 0));
+  };
+  const std::pair<Outcome, Outcome> cases[] = {
+      {send(TAVO_BandOut2, 4), {kRange, "bandbmp_info num(4) <= 2\n"}},
+      {send(TAVO_BandOut2, 3), {kRange, "image_info_num(2) != bandbmp_info_num(3)\n"}},
+      {send(TAVO_HtBandOutIA, 3), {kRange, "bandbmp_info num(3) <= 1\n"}},
+      {send(TAVO_HtBandOutIA, 2), {}},
+      {send(TAVO_BandOut2, 2), {}},
+  };
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
 // The sanitizers would see a plane that begins before the data, or a sample that ends behind them.
 TEST(BandChecks, PlanesSplitFromOnePointerStayInsideTheData) {
   TestHost host;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/system/harness.h"
+#include "tests/system/tap/module_tap.h"
 
 namespace tavo::test {
 namespace {
@@ -240,6 +241,8 @@ TEST(CallOrder, AFailedCallLeavesTheStateAndMayBeRepeated) {
     host.RefuseWrite(1);
     EXPECT_EQ(calls.at(letter)(), TAVO_ERR_OUTPUT) << letter;
     EXPECT_EQ(host.Error().origin, letter == 'p' || letter == 'j' ? ERR_FROM_OUTPUT : 0) << letter;
+    EXPECT_EQ(calls.at('d')(), TAVO_ERR_STATE) << letter;  // a refusal leaves no origin or detail behind
+    EXPECT_EQ(std::pair(host.Error().origin, host.Error().detail), std::pair(0u, 0)) << letter;
     EXPECT_EQ(calls.at(letter)(), TAVO_OK) << letter;
     EXPECT_EQ(host.Error().origin, 0u);
   }
@@ -257,6 +260,10 @@ TEST(CallOrder, RepeatModeNeedsAPrinterThatHasIt) {
   EXPECT_EQ(host.OutcomeOf(TAVO_StartRepeatMode(host.Handle())),
             (Outcome{TAVO_ERR_STATE, "Repeatitive Print Mode is not supported in this model.\n"}));
   EXPECT_EQ(host.OutcomeOf(host.EndJob()), Outcome());
+
+  TestHost withoutValue({.change = [](Printer& printer) { printer.Unset(param::RepeatModeSupported); }});
+  withoutValue.Check(withoutValue.StartJob());
+  EXPECT_EQ(withoutValue.OutcomeOf(TAVO_StartRepeatMode(withoutValue.Handle())), (Outcome{TAVO_ERR_STATE, ""}));
 }
 
 // ---- Handles, stubs and private calls ----
@@ -364,7 +371,8 @@ TEST(Exports, OnlyThePublicWriteMakesTheNextPageSetUpAgain) {
 }
 
 TEST(Exports, ConvertWholePixelsWhileAPageIsOpen) {
-  TestHost host;
+  ModuleTap tap("sample_halftone");
+  TestHost host({.change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }});
   const Bytes pixels = {255, 0, 0, 0, 10, 20, 30, 0, 9, 9};  // red, dark blue, and half a pixel
   Bytes inks(9, 0xEE);
   const TAVO_IDF_INPUT in{pixels.data(), 10};
@@ -375,6 +383,14 @@ TEST(Exports, ConvertWholePixelsWhileAPageIsOpen) {
   host.Check(host.StartPage(kPage));
   EXPECT_EQ(TAVO_PrvGetIDFData1(host.Handle(), &out, &in), TAVO_OK);
   EXPECT_THAT(inks, ElementsAre(0, 255, 255, 0, 20, 10, 0, 225, 0xEE));
+
+  // A module's code reaches the host whole, and ends the conversion.
+  tap.SetScript([](const ModuleCall& call) {
+    return call.Entry() == "HTIF_GetColorConvertData" ? TAVO_RESULT{0x07123456} : call.Proceed();
+  });
+  EXPECT_EQ(TAVO_PrvGetIDFData1(host.Handle(), &out, &in), 0x07123456u);
+  EXPECT_EQ(tap.CallCount(), 1);
+  EXPECT_EQ(std::pair(host.Error().origin, host.Error().detail), std::pair(0x00120000u, 0x3456));
 
   const TAVO_IDF_INPUT noPixels{nullptr, 4};
   EXPECT_EQ(TAVO_PrvGetIDFData1(host.Handle(), &out, &noPixels), TAVO_ERR_UNKNOWN);
