@@ -10,6 +10,7 @@
 #include "engine/core/params/prt_info_set.h"
 #include "engine/resources/resource_pair.h"
 #include "tests/output/spool/recording_host.h"
+#include "tests/system/faults/fault.h"
 
 namespace tavo::test {
 namespace {
@@ -215,6 +216,46 @@ TEST(SpoolRing, ANewRingOrTheSinksEndDeliversWhatTheOldOneHeld) {
     host.Send("b");
   }
   EXPECT_THAT(blocks, ElementsAre("a", "b"));
+}
+
+TEST(SpoolRing, TriesFiftyMegabytesLessWhileItsSizeCannotBeHad) {
+  if (!fault::CanInject(fault::Kind::Allocation)) GTEST_SKIP() << "No allocation can be made to fail here";
+  RecordingHost host;
+  int32_t megabytes = 51;
+  fault::Arm(fault::Kind::Allocation, 1, false);
+  const Result started = host.sink.StartRing(megabytes);
+  fault::Disarm();
+  EXPECT_EQ(started, TAVO_OK);
+  EXPECT_EQ(megabytes, 1);
+  EXPECT_EQ(host.Send("a"), TAVO_OK);
+  EXPECT_EQ(host.sink.StopRing(), TAVO_OK);
+  EXPECT_THAT(host.blocks, ElementsAre("a"));
+}
+
+TEST(SpoolRing, ARingThatCannotBeHadLeavesTheWritesToTheCaller) {
+  for (const fault::Kind kind : {fault::Kind::Allocation, fault::Kind::ThreadStart}) {
+    if (!fault::CanInject(kind)) GTEST_SKIP() << "No allocation or thread start can be made to fail here";
+    const bool noMemory = kind == fault::Kind::Allocation;
+    SCOPED_TRACE(noMemory ? "no memory" : "no thread");
+    RecordingHost host;
+    std::vector<std::thread::id> threads;
+    host.answer = [&](const std::string&) {
+      threads.push_back(std::this_thread::get_id());
+      return kTaken;
+    };
+    int32_t megabytes = 30;
+    fault::Arm(kind, 1, true);
+    const Result started = host.sink.StartRing(megabytes);
+    fault::Disarm();
+    EXPECT_EQ(started == TAVO_ERR_MEMORY, noMemory);
+    EXPECT_NE(started, TAVO_OK);
+    EXPECT_EQ(megabytes, noMemory ? 0 : 30);  // after 30 MB would come -20
+
+    EXPECT_EQ(host.Send("a"), TAVO_OK);
+    EXPECT_EQ(host.sink.WaitDrained(), TAVO_OK);
+    EXPECT_THAT(host.blocks, ElementsAre("a"));
+    EXPECT_THAT(threads, ElementsAre(std::this_thread::get_id()));
+  }
 }
 
 TEST(SpoolRing, LowersASizeThatCannotBeHad) {
