@@ -409,6 +409,42 @@ TEST(DirectRaster, AnyRefusedWriteFailsItsCallAndNothingFollowsIt) {
   }
 }
 
+// Seven bands of 10 lines: the seventh completes a gathered chunk, and the host refuses its first strip.
+TEST(DirectRaster, AChunkThatTheHostRefusedPartwayIsNotWrittenAgain) {
+  using namespace std::string_view_literals;
+  const Page page{{TestImage(TAVO_DATA_CMYK, 6, 100)}};
+  const auto isRaster = [](const Block& block) {
+    const std::string_view start(reinterpret_cast<const char*>(block.data.data()),
+                                 std::min<size_t>(block.data.size(), 8));
+    return start == "\033o\0\x2Cmkim"sv || start == "\033p\0\0proc"sv || start.starts_with("\033d\0\016dsnd"sv);
+  };
+  for (const bool gap : {false, true}) {
+    SCOPED_TRACE(gap ? "a band after a gap" : "the page's end");
+    TestHost host(Raster());
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(page));
+    for (int32_t top = 0; top < 60; top += 10) host.Check(host.BandOut(page, Lines(page, top, top + 10)));
+    host.ClearOutput();
+    host.RefuseWrite(3);
+    ASSERT_EQ(host.BandOut(page, Lines(page, 60, 70)), TAVO_ERR_OUTPUT);
+    ASSERT_EQ(std::ssize(host.Blocks()), 2);  // mkim and proc of lines 0 to 63
+
+    host.ClearOutput();
+    if (gap) {
+      host.Check(host.BandOut(page, Lines(page, 80, 90)));
+      EXPECT_THAT(host.Blocks(), IsEmpty());
+    }
+    host.Check(host.EndPage());
+    std::vector<Block> raster;
+    std::ranges::copy_if(host.Blocks(), std::back_inserter(raster), isRaster);
+    // Only the commands of lines 80 to 89: one chunk of two strips.
+    EXPECT_EQ(std::ssize(raster), gap ? 2 + 2 + 1 : 0);
+    if (gap) {
+      EXPECT_EQ(raster[0].data[27], 80);  // the low byte of Y
+    }
+  }
+}
+
 TEST(DirectRaster, ACancellingHostGetsOutAndTheNextPageIsClean) {
   const Page page{{TestImage(TAVO_DATA_CMYK, 6, 20)}};
   TestHost host(Raster());

@@ -17,7 +17,8 @@ Result CP3Page::Send(RasterBandView band) {
   if (gathered_.Height() > 0) chunks.push_back(gathered_);
   for (; band.Height() >= kChunkLines; band.DropLines(kChunkLines)) chunks.push_back(band.FirstLines(kChunkLines));
 
-  // Gathered lines that could not be sent stay, since the bands that brought them have been answered with success.
+  // Gathered lines that could not be compressed stay, since the bands that brought them have been answered with
+  // success. Those that the sink has seen some of are gone, whatever it answered.
   int32_t linesSent = 0;
   const Result result = writer_.WriteChunks(chunks, &linesSent);
   if (linesSent > 0) gathered_ = {};

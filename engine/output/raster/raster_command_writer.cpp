@@ -37,9 +37,12 @@ Result RasterCommandWriter::WriteChunks(std::span<const RasterBandView> chunks, 
 
     std::span<const Strip> strips = strips_;
     for (const RasterBandView& chunk : batch) {
-      TAVO_TRY(Send(chunk, strips.first(StripCount(chunk))));
-      strips = strips.subspan(StripCount(chunk));
+      const std::span<const Strip> own = strips.first(StripCount(chunk));
+      strips = strips.subspan(own.size());
+      for (const Strip& strip : own) TAVO_TRY(strip.result);
+      // Once the printer has some of a chunk, sending it again would repeat those commands.
       *linesSent += chunk.Height();
+      TAVO_TRY(Send(chunk, own));
     }
   }
   return TAVO_OK;
@@ -99,8 +102,6 @@ Result RasterCommandWriter::CompressStrip(Strip& strip, Worker& worker) const {
 }
 
 Result RasterCommandWriter::Send(const RasterBandView& chunk, std::span<const Strip> strips) {
-  for (const Strip& strip : strips) TAVO_TRY(strip.result);
-
   TAVO_TRY(sink_.Send(RasterCommand::MakeImage(chunk).Bytes()));
   TAVO_TRY(sink_.Send(RasterCommand::Process().Bytes()));
   for (const Strip& strip : strips) {

@@ -25,10 +25,12 @@ class RasterCommandWriter {
   void SetThreadCount(int32_t count) { threadCount_ = count; }
   void SetComposite(bool composite) { composite_ = composite; }
 
-  // Writes one chunk from the front of the view. `linesSent` is 0 when that fails.
+  // Writes one chunk from the front of the view. `linesSent` is 0 when it could not be compressed, and nothing was
+  // written.
   Result WriteChunk(const RasterBandView& view, int32_t* linesSent);
   // Writes views of at most kChunkLines each, in order, with one start of the workers for all of them. `linesSent`
-  // counts the chunks before the first failure.
+  // counts the lines of the chunks that were written, in whole or, where the sink refused, in part: those must not
+  // be written again.
   Result WriteChunks(std::span<const RasterBandView> chunks, int32_t* linesSent);
 
   // Gives back the work space, which is otherwise kept for the next call.
