@@ -502,6 +502,11 @@ TEST(DirectRaster, APageNeedsItsMarginsAndAThreadCount) {
   }
 }
 
+TEST(DirectRaster, AnInstanceNeedsTheLayerCount) {
+  TestHost host(Raster({.change = [](Printer& printer) { printer.Unset(param::StackedLayers); }, .create = false}));
+  EXPECT_EQ(host.Create(), TAVO_ERR_MEMORY);
+}
+
 TEST(DirectRaster, FillsInTheRasterHeader) {
   const Page page{{TestImage(TAVO_DATA_CMYK, 4, 4)}};
   TestHost host(Raster());

@@ -38,7 +38,9 @@ void KeepColorImageMark(BandImage& printed, const BandImage& original) {
 
 Result DirectRasterJobController::Open(int32_t spoolType, TAVO_SPOOL_FUNC spoolFunction, void* user) {
   const std::optional<int32_t> layerCount = Params().Int(Param::StackedLayers);
-  stacked_ = layerCount > 1;
+  // Hosts know an unreadable layer count by this code.
+  TAVO_REQUIRE(layerCount, TAVO_ERR_MEMORY);
+  stacked_ = *layerCount > 1;
   if (stacked_) {
     TAVO_TRY(
         AdoptProcessor(TryMake<StackedHalftoneProcessor>(spoolType == TAVO_SPOOL_INK_PLANES, /*switchable=*/true)));
