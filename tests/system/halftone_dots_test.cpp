@@ -277,6 +277,14 @@ TEST(StackedDots, TheDerivedInkFollowsTheOthersInItsLayers) {
     };
     EXPECT_EQ(Difference(Printed(host, given), MergedLayers(host.CurrentScreening(), layerDots)), "") << percent;
   }
+
+  host.Set(param::InkDivisor, 0);
+  EXPECT_EQ(Difference(Printed(host, given), ExpectedMerged(host, given)), "") << "off with a divisor of 0";
+  TestHost withoutCoefficients({.mode = mode::kStacked, .inks = inks});
+  withoutCoefficients.Set(param::InkDivisor, 2);
+  withoutCoefficients.Set(param::DerivedInkPercent, 50);
+  EXPECT_EQ(Difference(Printed(withoutCoefficients, given), ExpectedMerged(withoutCoefficients, given)), "")
+      << "off without its coefficients";
 }
 
 TEST(StackedDots, DiagnosticsShowTheDerivedInkAndStartTheDumps) {

@@ -540,6 +540,45 @@ TEST(HalftoneFaults, FailuresAreToldInTheirOwnWords) {
   }
 }
 
+TEST(HalftoneFaults, StackedSetUpFailuresAreToldInTheirOwnWords) {
+  // Two colour-conversion channels, so that the work space for them is asked for twice.
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 4), TestImage(TAVO_DATA_MONO, 9, 4, 2, {TAVO_CODE_CCC}),
+                   TestImage(TAVO_DATA_MONO, 9, 4, 3, {TAVO_CODE_CCC})},
+                  {Conversion()},
+                  {},
+                  {{1, {0}, {0}}, {2, {0}, {0}}}};
+  constexpr int32_t kHalf = INT_MAX / 2 + 1;  // of the largest size; two of them are too many
+  const struct {
+    const char* entry;
+    int32_t answer;  // 0: the call fails
+    TAVO_RESULT result;
+    const char* text;
+  } cases[] = {
+      {"GetInputBufferSize", kHalf, TAVO_ERR_MEMORY, "StartPage: input memory alloc error\n"},
+      {"GetIntentBufferSize", kHalf, TAVO_ERR_MEMORY, "StartPage: intent memory alloc error\n"},
+      {"GetCCCBufferSize", kHalf, TAVO_ERR_MEMORY, "StartPage: CCC memory alloc error\n"},
+      {"GetIntentBufferSize", 0, kInjectedFailure | ERR_FROM_HALFTONE, "HT Getfunc wrong\n"},
+      {"GetOutBufSizeInHtBuf", 0, kInjectedFailure, "fail GetBufferSize() m_OutputBufSize[0]\n"},
+      {"GetOutputBufferSize", kHalf, TAVO_ERR_MEMORY | ERR_FROM_HALFTONE, "new fail(nozzle split ht buf)\n"},
+  };
+  for (const auto& test : cases) {
+    HalftoneSpy spy;
+    TestHost host(spy.Watching({.mode = mode::kStacked}));
+    bool sizingGroups = false;  // the band's last size is that of the groups
+    spy.SetScript([&](const ModuleCall& call) -> TAVO_RESULT {
+      const bool spoiled = Is(call, test.entry) && (sizingGroups || !Is(call, "GetOutputBufferSize"));
+      if (Is(call, "GetOutBufSizeInHtBuf")) sizingGroups = true;
+      if (spoiled && test.answer == 0) return kInjectedFailure;
+      const TAVO_RESULT result = call.Proceed();
+      if (spoiled) Answer(call) = test.answer;
+      if (Is(call, "GetInputBufferExpansion")) Answer(call) = 3;
+      return result;
+    });
+    const auto [result, error] = TryJob(host, spy, page, {Lines(page, 0, 4)});
+    EXPECT_EQ((Outcome{result | error.origin, error.text}), (Outcome{test.result, test.text})) << test.entry;
+  }
+}
+
 struct Lie {
   const char* entry;
   const char* what;

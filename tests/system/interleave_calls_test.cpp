@@ -169,6 +169,17 @@ TEST_F(InterleaveCalls, ThePaperIsFedOverGapsOfTwoPassesOrMore) {
   EXPECT_THAT(Output(), IsEmpty());
 }
 
+TEST_F(InterleaveCalls, AFeedNeedsThePrintResolution) {
+  host.emplace(HostOptions{.spoolType = TAVO_SPOOL_INTERLEAVE, .change = [&](Printer& printer) {
+                             printer.ini["LS"] = module.Path();
+                             printer.Set(param::StackedLayers, 2);
+                             printer.Remove(param::PrintResY);
+                           }});
+  host->Check(host->StartJob());
+  host->Check(host->StartPage(page));
+  EXPECT_EQ(Whole(Send(7, 8)), TAVO_ERR_UNKNOWN | ERR_FROM_OUTPUT);
+}
+
 TEST_F(InterleaveCalls, TheInitRecordDescribesThePage) {
   Texts seen;
   module.onInitialize = [&](LSIF_HANDLE handle, const LsInitRecord& record) {

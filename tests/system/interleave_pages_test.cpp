@@ -1,6 +1,8 @@
 // Spool types 0 and 1 with the sample interleave module, from a picture to the dots on the paper.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "tests/system/harness.h"
 #include "tests/system/tap/module_tap.h"
 
@@ -193,6 +195,25 @@ TEST(InterleavedPages, DumpsAreStartedForEachInstanceAndInkAndCountTheJobsPages)
   EXPECT_THAT((std::array{files("StackedHT_Conv0_s3_ch39x6_2bit_4c_0h_2p.RAW"), files("_ch09x6_2bit_4c_0h_2p.RAW"),
                           files("_3p.RAW")}),
               ElementsAre(1, 4, 0));
+}
+
+TEST(InterleavedPages, DoNotStartWithoutTheirDumps) {
+  const Page page{{TestImage(TAVO_DATA_RGB, 9, 6)}};
+  // The directory goes once the halftoning has started its dumps, and before the interleaving starts its own.
+  ModuleTap halftone("sample_halftone");
+  std::string dumps;
+  halftone.SetScript([&](const ModuleCall& call) {
+    if (call.Entry() == "HTIF_GetInkOrder") std::filesystem::remove_all(dumps);
+    return call.Proceed();
+  });
+  TestHost host(
+      {.spoolType = TAVO_SPOOL_INTERLEAVE, .mode = mode::kStacked, .imageDumps = true, .change = [&](Printer& printer) {
+         printer.ini["HT"] = halftone.Path();
+       }});
+  dumps = host.Directory().Path("dumps");
+  host.Check(host.StartJob());
+  EXPECT_EQ(host.OutcomeOf(host.StartPage(page)), (Outcome{TAVO_ERR_OUTPUT, "Fail [Debug] file open()\n"}));
+  EXPECT_EQ(host.Error().origin, 0u);
 }
 
 TEST(InterleaveOpen, NamesWhatIsWrong) {
