@@ -388,6 +388,36 @@ TEST(DirectRaster, ABandThatTheHalftonerCannotTakeFailsAndIsNotSent) {
 
 // ---- A host that refuses ----
 
+// The refused band was halftoned all the same, and the next one follows it without a flush of the halftoning.
+TEST(DirectRaster, ABandThatTheHostRefusedStillEndsWhereTheNextBegins) {
+  ModuleTap tap("sample_halftone");
+  const Page page{{TestImage(TAVO_DATA_CMYK, 4, 128)}};
+  const auto callsOfTheNextBand = [&](bool refused) {
+    TestHost host(Raster({.change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }}));
+    host.Set(param::OutputSelection, kCommandsAndDots);
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(page));
+    host.Check(host.BandOut(page, Lines(page, 0, 32)));
+    if (refused) host.RefuseWrite(1);
+    EXPECT_EQ(host.BandOut(page, Lines(page, 32, 96)), refused ? TAVO_ERR_OUTPUT : TAVO_OK);
+
+    std::mutex lock;
+    std::vector<std::string> entries;
+    tap.SetScript([&](const ModuleCall& call) {
+      const std::lock_guard held(lock);
+      entries.emplace_back(call.Entry());
+      return call.Proceed();
+    });
+    host.Check(host.BandOut(page, Lines(page, 96, 128)));
+    tap.SetScript([](const ModuleCall& call) { return call.Proceed(); });
+    host.Check(host.EndPage());
+    return entries;
+  };
+  const std::vector<std::string> afterARefusal = callsOfTheNextBand(true);
+  EXPECT_THAT(afterARefusal, testing::Contains("HTIF_DoHalftone"));
+  EXPECT_EQ(afterARefusal, callsOfTheNextBand(false));
+}
+
 TEST(DirectRaster, AnyRefusedWriteFailsItsCallAndNothingFollowsIt) {
   const Page page{{TestImage(TAVO_DATA_CMYK, 3, 70)}};
   constexpr int32_t kFullChunkWrites = 2 + 2 * 8 + 1, kLastChunkWrites = 2 + 2 + 1;

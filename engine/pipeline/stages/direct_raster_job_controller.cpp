@@ -75,6 +75,7 @@ Result DirectRasterJobController::PrintBand(WorkingBand& band) {
     KeepColorImageMark(printed.images[i], band.images[i]);
   }
   Output()->NoteBandRect(printed.areas[0]);
+  BandReachedItsEnd(band);
   return RasterOutput().DirectBandOut(printed.View());
 }
 

@@ -169,9 +169,7 @@ Result JobController::BandOut(const Band& hostBand) {
     BandImage& image = band.images[i];
     if (Has16BitSamples(image.info)) TAVO_TRY(ReduceTo8Bits(image, band.RectOf(image), reduced_[i]));
   }
-  TAVO_TRY(PrintBand(band));
-  previousBandEnd_ = band.EndLine();
-  return TAVO_OK;
+  return PrintBand(band);
 }
 
 Result JobController::BridgeGap(int32_t previousEnd, int32_t /*firstLine*/) {
@@ -186,6 +184,7 @@ Result JobController::PrintBand(WorkingBand& band) {
     output_->NoteBandRect(view.areas.front());
     TAVO_TRY(SendLines(lines, false));
   }
+  BandReachedItsEnd(band);
   return HalftoneProcessor::CheckBandResult(view);
 }
 

@@ -54,7 +54,8 @@ class JobController : public ProcessingStage, protected ErrorReporter {
 
   // For a band that does not begin where the last one ended, which at the page's start is line 0.
   virtual Result BridgeGap(int32_t previousEnd, int32_t firstLine);
-  // For a band that has been checked, and whose samples have 8 bits.
+  // For a band that has been checked, and whose samples have 8 bits. Calls BandReachedItsEnd once the band is past
+  // the halftoning, even if what comes after fails.
   virtual Result PrintBand(WorkingBand& band);
   // Sends on the lines that the halftone module still holds.
   virtual Result FlushHalftone();
@@ -71,6 +72,8 @@ class JobController : public ProcessingStage, protected ErrorReporter {
   void ReleaseProcessors();
 
   Result Halftone(const Band& band);
+  // The next band that begins here follows this one.
+  void BandReachedItsEnd(const WorkingBand& band) { previousBandEnd_ = band.EndLine(); }
   bool HasHalftoningStarted() const;
   const InkOrder& Inks() const { return inks_; }
 
