@@ -47,4 +47,17 @@ struct Resources {
 };
 Resources ResourcesInUse();
 
+// While it lives, the ink-amount module's tests in other processes leave the module's log directory alone. The
+// module's log belongs to the process: a directory that came or went would open or close a file in the middle of a run.
+class LogDirectoryKept {
+ public:
+  LogDirectoryKept();
+  ~LogDirectoryKept();
+  LogDirectoryKept(const LogDirectoryKept&) = delete;
+  LogDirectoryKept& operator=(const LogDirectoryKept&) = delete;
+
+ private:
+  int file_ = -1;
+};
+
 }  // namespace tavo::test::fault

@@ -1,7 +1,10 @@
 // What the program defines here, its shared libraries use too.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -55,6 +58,15 @@ Resources ResourcesInUse() {
     closedir(directory);
   }
   return {blockCount, threadCount, files};
+}
+
+// The module's own tests take the same lock, exclusively, on the directory's parent.
+LogDirectoryKept::LogDirectoryKept() : file_(open("/tmp", O_RDONLY)) {
+  if (file_ >= 0) flock(file_, LOCK_SH);
+}
+
+LogDirectoryKept::~LogDirectoryKept() {
+  if (file_ >= 0) close(file_);
 }
 
 }  // namespace tavo::test::fault

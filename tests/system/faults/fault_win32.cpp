@@ -7,4 +7,7 @@ bool CanInject(Kind kind) { return kind == Kind::ModuleCall || kind == Kind::Wri
 
 Resources ResourcesInUse() { return {}; }
 
+LogDirectoryKept::LogDirectoryKept() = default;
+LogDirectoryKept::~LogDirectoryKept() = default;
+
 }  // namespace tavo::test::fault

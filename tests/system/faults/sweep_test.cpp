@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "tests/system/faults/failing_modules.h"
 #include "tests/system/faults/fault.h"
@@ -333,7 +334,11 @@ std::string FaultSweep::FindingOfRun(Kind kind, int32_t n, const Scenario& scena
   }
   modules_.FreeRefused();
   RemoveDiagnostics();
-  return finding.empty() && fault::ResourcesInUse() != before ? "a leak" : finding;
+  const fault::Resources after = fault::ResourcesInUse();
+  if (!finding.empty() || after == before) return finding;
+  return "a leak of " + std::to_string(after.blocks - before.blocks) + " blocks, " +
+         std::to_string(after.threads - before.threads) + " threads and " +
+         std::to_string(after.openFiles - before.openFiles) + " files";
 }
 
 // Or every creation would have to count past the runs before it.
@@ -369,6 +374,7 @@ int32_t FaultSweep::Sweep(NamedKind kind) {
 }
 
 TEST_P(FaultSweep, EndsInAnErrorOrInTheRightOutput) {
+  const fault::LogDirectoryKept logDirectory;
   for (const NamedKind kind : kKinds) {
     if (!fault::CanInject(kind.kind) || job_.onlyKind.value_or(kind.kind) != kind.kind) continue;
     const int32_t count = Sweep(kind);
