@@ -180,6 +180,20 @@ TEST(EdgePage, IsDumpedBeforeAndAfterTheFilter) {
     }
   }
 
+  // The page as it was collected, before the filter enlarged it to the geometric resolution.
+  const Page coarse{{kSmallPage.images[0].At(200)}};
+  const PlainImage enlarged = Enlarged(levels, 3, 3);
+  TestHost host(
+      {.mode = mode::kEdgeMerged, .imageDumps = true, .change = [](Printer& p) { p.ini["LogLevel"] = "64"; }});
+  host.PrintJob(coarse);
+  const auto file = [&](const std::string& end) { return host.Directory().FilesEndingIn(end).at(0); };
+  EXPECT_EQ(ReadBytes(file("GEO_ORG_IMG.raw")), levels.samples);
+  EXPECT_EQ(ReadText(file("GEO_ORG_IMG.txt")),
+            "[info]\n\nwidth     = 21\nheight    = 10\ncolor num = 4\nres x     = 200\nres y     = 200\n");
+  EXPECT_EQ(ReadBytes(file("GEO_MERGE_IMG.raw")), Merged(enlarged, EdgeImage(enlarged), 2, 2).samples);
+  EXPECT_EQ(ReadText(file("GEO_MERGE_IMG.txt")),
+            "[info]\n\nwidth     = 126\nheight    = 60\ncolor num = 4\nres x     = 1200\nres y     = 1200\n");
+
   TestHost quiet({.mode = mode::kEdgeMerged, .imageDumps = true});
   quiet.PrintJob(kSmallPage);
   EXPECT_THAT(quiet.Directory().FilesEndingIn("_IMG.raw"), IsEmpty());

@@ -247,13 +247,14 @@ Result GeometricEdgeStage::CloseInner(int32_t pageFlag) {
 Result GeometricEdgeStage::PrintCollectedPage() {
   BlurSettings blur;
   TAVO_TRY(ReadBlurSettings(&blur));
+  // Now, since the filter may put an enlarged copy in its place.
+  Dump(pageImage_, "GEO_ORG_IMG");
   PageImage result;
   const FilterVariant variant = IsStacked() ? FilterVariant::EdgeImage : FilterVariant::Merged;
   const FilterResult filtered = filter_.Process(pageImage_, result, blur.size, blur.sigma, variant);
   TAVO_REQUIRE(filtered == FilterResult::Ok, filtered == FilterResult::NoMemory ? TAVO_ERR_MEMORY : TAVO_ERR_UNKNOWN,
                "Geometric edge processing error(%d)\n", static_cast<int>(filtered));
 
-  Dump(pageImage_, "GEO_ORG_IMG");
   Dump(result, IsStacked() ? "GEO_EDGE_IMG" : "GEO_MERGE_IMG");
   if (IsStacked()) return Feed({&pageImage_, &result});
   pageImage_.Clear();
