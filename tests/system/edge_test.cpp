@@ -260,6 +260,10 @@ TEST(EdgePageStart, FailsWithAMessageAndSendsNothing) {
       {set(param::HalftoneResX, 0), TAVO_ERR_UNKNOWN, "SetGeometricImageInfo Error"},
       {set(param::HalftoneResX, 300), TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_size_x (0) <= 0"},
       {set(param::MergedResX, 600), TAVO_ERR_PARAM_OUTRANGE, "Geometric merge factors (1x2)"},
+      {set(param::MergedResX, 2400), TAVO_ERR_PARAM_OUTRANGE,
+       "Geometric merge factors (4x2) differ from the halftone factors (2x2)\n"},
+      {set(param::HalftoneResY, 1800), TAVO_ERR_PARAM_OUTRANGE,
+       "Geometric merge factors (2x2) differ from the halftone factors (2x3)\n"},
       {set(param::HeadSplitCount, 2), TAVO_ERR_PARAM_OUTRANGE, "OUTGROUP num(0) != head split num(2)"},
   };
   for (const auto& c : cases) {

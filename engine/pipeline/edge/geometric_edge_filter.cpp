@@ -37,9 +37,11 @@ void GeometricEdgeFilter::Configure(GeometricMode mode, XY imageResolution, cons
 
 XY GeometricEdgeFilter::MergeFactors() const { return Ratio(resolutions_.merge, resolutions_.geometric); }
 
+XY GeometricEdgeFilter::HalftoneFactors() const { return Ratio(resolutions_.halftone, resolutions_.geometric); }
+
 XY GeometricEdgeFilter::ImageFactors() const {
   if (mode_ != GeometricMode::SingleLayer) return {1, 1};
-  const XY finer = Ratio(resolutions_.halftone, resolutions_.geometric);
+  const XY finer = HalftoneFactors();
   return {finer.x * scale_.x, finer.y * scale_.y};
 }
 

@@ -36,6 +36,9 @@ class GeometricEdgeFilter {
   XY MergeFactors() const;
   // False when the merged image would have no cell of the checkerboard, and so be blank.
   bool CanMerge() const { return MergeFactors().AreBothAtLeast(2); }
+  // How many pixels at the halftone resolution there are to one at the geometric resolution. Since the merged image
+  // is described at the halftone resolution, its merge factors must be these.
+  XY HalftoneFactors() const;
 
   // Both take the record of the collected page. The image settles how many records there are, so a conversion
   // that comes before it is refused.

@@ -143,7 +143,20 @@ Result GeometricEdgeStage::PreparePage(const PageRecords& page) {
   BlurSettings blur;
   TAVO_TRY(ReadBlurSettings(&blur));
   TAVO_TRY(DescribeFilteredPage(page.images[0]));
-  return ValidateFilteredPage(*page.base);
+  TAVO_TRY(ValidateFilteredPage(*page.base));
+  return CheckMergedSize();
+}
+
+// The merged image is described at the halftone resolution. Were it larger, the real controller would refuse its last
+// bands; were it smaller, the rest of the page would be printed blank.
+Result GeometricEdgeStage::CheckMergedSize() const {
+  if (IsStacked()) return TAVO_OK;
+  const XY merge = filter_.MergeFactors();
+  const XY halftone = filter_.HalftoneFactors();
+  TAVO_REQUIRE(merge == halftone, TAVO_ERR_PARAM_OUTRANGE,
+               "Geometric merge factors (%dx%d) differ from the halftone factors (%dx%d)\n", merge.x, merge.y,
+               halftone.x, halftone.y);
+  return TAVO_OK;
 }
 
 Result GeometricEdgeStage::Validate(HSCtrl& job, const PageRecords& page) const {

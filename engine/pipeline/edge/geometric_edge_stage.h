@@ -79,6 +79,7 @@ class GeometricEdgeStage final : public ProcessingStage, private ErrorReporter {
   Result Validate(HSCtrl& job, const PageRecords& page) const;
   Result DescribeFilteredPage(const IMAGE_INFO& hostImage);
   Result ValidateFilteredPage(BASE_INFO base);
+  Result CheckMergedSize() const;
   Result StartInnerPage();
 
   Result CloseInner(int32_t pageFlag);
