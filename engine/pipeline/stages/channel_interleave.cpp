@@ -52,4 +52,31 @@ Result InterleaveChannels(BandImage& image, const TAVO_RECT& rect, PixelAccess a
   return TAVO_OK;
 }
 
+Result PackIntoPixels(BandImage& image, const TAVO_RECT& rect, int32_t sampleBytes, std::span<const int32_t> unitOf,
+                      int32_t unitCount, ByteBuffer& buffer) {
+  if (Width(rect) <= 0 || Height(rect) <= 0) return TAVO_OK;
+  const auto lineBytes = CheckedSize({Width(rect), unitCount, sampleBytes});
+  if (!lineBytes || !buffer.ReserveZeroed(CheckedSize({*lineBytes, Height(rect)}))) return TAVO_ERR_MEMORY;
+
+  const ptrdiff_t inStep = image.info.bytes_for_next_pixel;
+  const ptrdiff_t outStep = ptrdiff_t{unitCount} * sampleBytes;
+  PlaneList planes{};
+  for (int32_t c = 0; c < image.channels.Count(); ++c) {
+    const int32_t unit = c < CountOf(unitOf) ? unitOf[c] : -1;
+    if (unit < 0 || unit >= unitCount || !image.planes[c]) continue;
+    uint8_t* const to = buffer.Data() + ptrdiff_t{unit} * sampleBytes;
+    for (ptrdiff_t line = 0; line < Height(rect); ++line) {
+      const uint8_t* const in = image.planes[c] + line * image.bytesPerLine;
+      uint8_t* const out = to + line * *lineBytes;
+      for (ptrdiff_t x = 0; x < Width(rect); ++x) std::memcpy(out + x * outStep, in + x * inStep, sampleBytes);
+    }
+    planes[c] = to;
+  }
+  image.planes = planes;
+  image.ownPixels = buffer.Data();
+  image.info.bytes_for_next_pixel = static_cast<int32_t>(outStep);
+  image.bytesPerLine = *lineBytes;
+  return TAVO_OK;
+}
+
 }  // namespace tavo

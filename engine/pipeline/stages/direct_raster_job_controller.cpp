@@ -87,8 +87,8 @@ Result DirectRasterJobController::PackForPrinter(WorkingBand& band) {
     if (HasSeveralInks(image) && !KeepsItsChannels(Job(), i)) SelectChannels(image, Job().SrcInkAll());
 
     const bool limited = Processor()->LimitsInk(image.info);
-    TAVO_TRY(
-        InterleaveChannels(image, rect, limited ? PixelAccess::Writable : PixelAccess::ReadOnly, printerPixels_[i]));
+    TAVO_TRY(tavo::InterleaveChannels(image, rect, limited ? PixelAccess::Writable : PixelAccess::ReadOnly,
+                                      printerPixels_[i]));
     if (!limited) continue;
     const Result result =
         Processor()->ApplyInkLimit(image.ownPixels, band.View().images[i], image.bytesPerLine, Height(rect));
@@ -108,7 +108,7 @@ Result DirectRasterJobController::PackForModule(WorkingBand& band, const Working
     if (wholeSet && given.Count() == Job().SrcInkAll().Count()) continue;
 
     SelectChannels(image, wholeSet ? Processor()->GetInkSet() : given);
-    TAVO_TRY(InterleaveChannels(image, band.RectOf(image), PixelAccess::ReadOnly, modulePixels_[i]));
+    TAVO_TRY(tavo::InterleaveChannels(image, band.RectOf(image), PixelAccess::ReadOnly, modulePixels_[i]));
   }
   return TAVO_OK;
 }

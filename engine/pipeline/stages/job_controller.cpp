@@ -4,6 +4,7 @@
 #include "engine/output/controllers/output_controller.h"
 #include "engine/pipeline/halftone/halftone_processor.h"
 #include "engine/pipeline/stages/band_intake.h"
+#include "engine/pipeline/stages/channel_interleave.h"
 #include "engine/pipeline/stages/sample_reduction.h"
 
 namespace tavo {
@@ -186,6 +187,21 @@ Result JobController::PrintBand(WorkingBand& band) {
   }
   BandReachedItsEnd(band);
   return HalftoneProcessor::CheckBandResult(view);
+}
+
+Result JobController::InterleaveChannels(BandImage& image, const TAVO_RECT& rect, ByteBuffer& buffer) {
+  constexpr int32_t kPixelSamples = 4;
+  TAVO_REQUIRE(job_ && !job_->Images().empty(), TAVO_ERR_UNKNOWN);
+  const IMAGE_INFO& first = job_->Images().front();
+  const bool byInk =
+      (first.data_type == TAVO_DATA_INK_DIRECT || first.data_type == TAVO_DATA_INK_DIRECT_16) && first.data_ch_num > 1;
+  std::array<int32_t, TAVO_INK_NUM_MAX> unitOf{};
+  for (int32_t c = 0; c < image.channels.Count(); ++c) {
+    unitOf[c] = byInk ? FindInkIndex(job_->SrcInkAll(), image.channels[c]) : (c < kPixelSamples ? c : -1);
+  }
+  const int32_t sampleBytes = Has16BitSamples(image.info) ? sizeof(uint16_t) : sizeof(uint8_t);
+  return PackIntoPixels(image, rect, sampleBytes, std::span(unitOf).first(image.channels.Count()),
+                        byInk ? job_->SrcInkAll().Count() : kPixelSamples, buffer);
 }
 
 Result JobController::Halftone(const Band& band) {

@@ -61,6 +61,9 @@ class JobController : public ProcessingStage, protected ErrorReporter {
   virtual Result FlushHalftone();
   // Hands the output controller halftoned lines: a band's, or those of a flush.
   virtual Result SendLines(const HalftoneOutput& lines, bool flushed);
+  // Packs an image's planar channels into pixels of four samples or, when the page's first image gives inks in more
+  // than one channel, of one sample for each source ink, in their order. No band of these controllers needs it.
+  virtual Result InterleaveChannels(BandImage& image, const TAVO_RECT& rect, ByteBuffer& buffer);
 
   // ---- The steps that they are made of ----
 
