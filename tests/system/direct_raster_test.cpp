@@ -370,6 +370,26 @@ TEST(DirectRaster, CountsTheDotsOfInksThatItRearrangesForThePrinter) {
   }
 }
 
+TEST(DirectRaster, CallsTheHalftonerOnlyWhileRasterOutputIsOn) {
+  ModuleTap tap("sample_halftone");
+  const Page page{{TestImage(TAVO_DATA_CMYK, 4, 40)}};
+  const Bands bands = {Lines(page, 0, 16), Lines(page, 16, 30), Lines(page, 34, 40)};
+  for (const int32_t selection : {0, kCommandsAndDots}) {
+    SCOPED_TRACE(selection);
+    TestHost host(Raster({.change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }}));
+    host.Set(param::OutputSelection, selection);
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(page));
+    std::atomic<int32_t> calls = 0;
+    tap.SetScript([&](const ModuleCall& call) { return ++calls, call.Proceed(); });
+    for (const Band& band : bands) host.Check(host.BandOut(page, band));
+    host.Check(host.EndPage());
+    tap.SetScript([](const ModuleCall& call) { return call.Proceed(); });
+    EXPECT_EQ(calls == 0, selection == 0);
+    EXPECT_EQ(Mismatch(host.Decode().pages.at(0).tones, bands, ChannelsOf(page.images[0])), "");
+  }
+}
+
 TEST(DirectRaster, ABandThatTheHalftonerCannotTakeFailsAndIsNotSent) {
   ModuleTap tap("sample_halftone");
   const Page page{{TestImage(TAVO_DATA_CMYK, 4, 4)}};
@@ -518,6 +538,14 @@ TEST(DirectRaster, PublishesResolutionPrintableSizeAndDirection) {
   host.Set(param::Bidirectional, 0);
   host.PrintJob(page);
   EXPECT_EQ(host.Get(param::Unidirectional), 1);
+
+  TestHost undecided(Raster({.change = [](Printer& printer) {
+    printer.Unset(param::Bidirectional);
+    printer.Set(param::Unidirectional, 1);
+  }}));
+  ASSERT_EQ(undecided.Get(param::Unidirectional), 1);
+  undecided.PrintJob(page);
+  EXPECT_EQ(undecided.Get(param::Unidirectional), 0);
 }
 
 TEST(DirectRaster, APageNeedsItsMarginsAndAThreadCount) {
