@@ -1,5 +1,8 @@
 // Pages with geometric edge processing, from TAVO_StartPage to the decoded stream.
 #include <gmock/gmock.h>
+#include <tavo/halftone_module.h>
+
+#include <set>
 
 #include "tests/pipeline/edge/plain_filter.h"
 #include "tests/system/harness.h"
@@ -11,6 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 using ::testing::StartsWith;
 using Change = std::function<void(Printer&)>;
 
@@ -92,6 +96,35 @@ TEST(EdgePage, IsFilteredAndLeavesNoTraceOnAnOrdinaryPage) {
     EXPECT_EQ(printout.pages[0].header.spoolType, TAVO_SPOOL_LINE_RECORDS);
     EXPECT_EQ(printout.pages[0].header.width, 54);
     EXPECT_EQ(printout.pages[0].header.height, 260);
+  }
+}
+
+TEST(EdgePage, IsHandedOnInBandsOf64Lines) {
+  ModuleTap tap("sample_halftone");
+  for (const int32_t printMode : kEdgeModes) {
+    SCOPED_TRACE(printMode);
+    // On one thread, each band is halftoned in one piece.
+    TestHost host(
+        {.mode = printMode, .threads = 1, .change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }});
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(kPage));
+    host.Check(host.BandOut(kPage, Lines(kPage, 0, 130)));
+    std::set<std::pair<int32_t, int32_t>> bands;  // first line and lines, as the real controller halftones them
+    tap.SetScript([&](const ModuleCall& call) {
+      if (call.Entry() == "HTIF_DoHalftone") {
+        const HtLineJob& job = *call.Argument<HtLineJob*>(1);
+        bands.emplace(job.first_line, job.line_num);
+      }
+      return call.Proceed();
+    });
+    host.Check(host.EndPage());
+    tap.SetScript([](const ModuleCall& call) { return call.Proceed(); });
+    // The merged page has twice the lines.
+    if (printMode == mode::kEdgeStacked) {
+      EXPECT_THAT(bands, ElementsAre(Pair(0, 64), Pair(64, 64), Pair(128, 2)));
+    } else {
+      EXPECT_THAT(bands, ElementsAre(Pair(0, 64), Pair(64, 64), Pair(128, 64), Pair(192, 64), Pair(256, 4)));
+    }
   }
 }
 
