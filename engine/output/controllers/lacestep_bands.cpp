@@ -110,7 +110,8 @@ Result LacestepOutputController::PlanesOf(const HalftoneOutput& band, int32_t la
   for (int32_t group = 1; group < groupCount; ++group) {
     const HtPlaneDesc& desc = groups[group];
     TAVO_REQUIRE(desc.ink_num == first.ink_num && desc.row_bytes == first.row_bytes, TAVO_ERR_PARAM);
-    const int64_t offset = reinterpret_cast<intptr_t>(desc.buffer) - reinterpret_cast<intptr_t>(first.buffer);
+    const int64_t offset = static_cast<int64_t>(reinterpret_cast<uintptr_t>(desc.buffer)) -
+                           static_cast<int64_t>(reinterpret_cast<uintptr_t>(first.buffer));
     backToBack = backToBack && desc.plane_bytes == first.plane_bytes && offset == groupBytes * group;
   }
   const auto rowBytes = ToInt32(int64_t{first.row_bytes} * groupCount);
