@@ -1,6 +1,5 @@
 // Selecting and listing print modes, and what else the manager fetches from the resources.
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "engine/core/params/pmi_settings.h"
@@ -92,7 +91,8 @@ Result CPRTInfoSet::RestoreIndexSettings() {
 
 Result CPRTInfoSet::RestoreIndexSetting(Param id, bool replacedDefault) {
   ParamItem* item = table_.GetItem(id);
-  const auto described = std::ranges::find(described_ | std::views::reverse, id, &DescribedParam::first);
+  const auto described = std::find_if(described_.rbegin(), described_.rend(),
+                                      [id](const DescribedParam& entry) { return entry.first == id; });
   if (!item || described == described_.rend()) return TAVO_OK;
   const PmiParamSettings& settings = described->second;
   TakeValueCheck(*item, settings);
