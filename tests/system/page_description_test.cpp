@@ -246,7 +246,7 @@ TEST(PageDescription, BadPaperGroupsAndConversionChannels) {
        "CCC[0] p_color_conv_ch_info p_conv_info_index[1] (10) < support conv_index_max(10)\n"},
       // The page has only two conversions.
       {SPOIL(p.conversionChannels[0].p_conv_info_index = kList<0, 2>), kRange,
-       "CCC[0] p_color_conv_ch_info p_conv_info_index[1] (2) < support conv_index_max(2)\n"},
+       "CCC[0] p_color_conv_ch_info p_conv_info_index[1] (2) >= conv_info_num(2)\n"},
       {SPOIL(p.conversionChannels[0].p_color_conv_ch_value = kList<0, -1>), kRange,
        "CCC[0] p_color_conv_ch_value < 0\n"},
       {SPOIL(p.conversionChannels[0].p_color_conv_ch_value = kList<0, 256>), kRange,

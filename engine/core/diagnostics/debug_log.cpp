@@ -79,7 +79,7 @@ bool DebugLog::ChooseRunNumber() {
   const std::tm now = platform::LocalTime();
   const PathText hour = FormatPath("VIR2_%02d%02d_%02dh_", now.tm_mon + 1, now.tm_mday, now.tm_hour);
   std::bitset<kRunNumberLimit> taken;
-  OsForEachName(logDir_.data(), [&](const char* name) {
+  const bool listed = OsForEachName(logDir_.data(), [&](const char* name) {
     if (const auto number = RunNumberOf(name, hour.data())) taken.set(*number);
   });
 
@@ -88,6 +88,11 @@ bool DebugLog::ChooseRunNumber() {
     runPrefix_ = FormatPath("%s%cVIR2_%02d%02d_%02dh_%d_", logDir_.data(), '\\', now.tm_mon + 1, now.tm_mday,
                             now.tm_hour, number);
     if (runPrefix_[0] == '\0') break;
+    // A directory that cannot be listed may still be written: look for the two logs that most runs leave.
+    if (!listed && (OsIsFile(FormatPath("%sAPI.log", runPrefix_.data()).data()) ||
+                    OsIsFile(FormatPath("%sErrStrInfo.log", runPrefix_.data()).data()))) {
+      continue;
+    }
     runNumber_ = number;
     return true;
   }

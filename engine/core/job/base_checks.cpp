@@ -128,7 +128,7 @@ Result HSCtrl::CheckCccEntries(std::span<const CCC> cccs, int32_t convCount) {
   }
   // The halftone side looks the conversion up among the page's own.
   if (const auto bad = FindEntry(cccs, [convCount](const CccEntry& entry) { return entry.conv >= convCount; })) {
-    return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) < support conv_index_max(%d)\n",
+    return Fail(kOutOfRange, "CCC[%d] p_color_conv_ch_info p_conv_info_index[%d] (%d) >= conv_info_num(%d)\n",
                 bad->record, bad->index, bad->conv, convCount);
   }
   if (const auto bad = FindEntry(cccs, [](const CccEntry& entry) { return entry.value < 0; })) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/os/arithmetic.h"
 #include "engine/core/os/byte_order.h"
@@ -125,6 +126,7 @@ Result LacestepOutputController::PlanesOf(const HalftoneOutput& band, int32_t la
   ByteBuffer& gathered = gatheredGroups_[layer];
   TAVO_REQUIRE(planeBytes && gathered.Reserve(CheckedSize({*planeBytes, planes->count})), TAVO_ERR_MEMORY);
   for (int32_t group = 0; group < groupCount; ++group) {
+    TAVO_REQUIRE(!std::cmp_less(groups[group].plane_bytes, *planeBytes), TAVO_ERR_PARAM);
     for (int32_t ink = 0; ink < first.ink_num; ++ink) {
       const int32_t plane = group * first.ink_num + ink;
       OsMemCopy(gathered.Data() + ptrdiff_t{plane} * *planeBytes, InkLine(groups[group], ink, 0), *planeBytes);

@@ -38,6 +38,8 @@ Result Type6OutputController::StartJob() {
 
 Result Type6OutputController::EndJob() {
   merged_.Release();
+  groupPlanes_.Release();
+  groupsMerged_ = {};
   return OutputController::EndJob();
 }
 

@@ -34,7 +34,7 @@ using PlaneItem = std::array<uint8_t, 16>;
 
 struct HalftoneLayer {
   std::vector<HtPlaneDesc> convDescs;
-  std::vector<HtPlaneDesc> groupDescs;  // what is printed; the groups' buffers lie back to back
+  std::vector<HtPlaneDesc> groupDescs;  // what is printed; a module may leave room between the groups' buffers
   std::vector<PlaneItem> planeItems;    // one for each group
 };
 

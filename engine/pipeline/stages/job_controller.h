@@ -55,7 +55,7 @@ class JobController : public ProcessingStage, protected ErrorReporter {
   // For a band that does not begin where the last one ended, which at the page's start is line 0.
   virtual Result BridgeGap(int32_t previousEnd, int32_t firstLine);
   // For a band that has been checked, and whose samples have 8 bits. Calls BandReachedItsEnd once the band is past
-  // the halftoning, even if what comes after fails.
+  // the halftoning, also when the check of the halftoned result then fails.
   virtual Result PrintBand(WorkingBand& band);
   // Sends on the lines that the halftone module still holds.
   virtual Result FlushHalftone();
