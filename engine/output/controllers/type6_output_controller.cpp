@@ -103,7 +103,8 @@ Result Type6OutputController::BandOut(const HalftoneOutput& given, const InkOrde
 }
 
 // The stream has one line of each ink for the whole head, so the dots of its parts are ORed, and counted as sent.
-// Every group is laid out as the first one, with inks that the first one has.
+// Every group is laid out as the first one, with inks that the first one has. The page's groups are not merged before
+// halftoning, as for type 7, since each group takes its inks from its own conversions only.
 Result Type6OutputController::MergeGroups(const HalftoneOutput& band) {
   const HtPlaneDesc& first = band.layers.front().groupDescs.front();
   const int32_t lineBytes = InkLineBytes(first);
