@@ -18,7 +18,6 @@ uint64_t RoundToCount(double value) {
 
 void DotCounter::BuildTable(const DotCodeMap& codeMap, int32_t slotCount, const DotAdjustment& adjustment) {
   codeMap_ = codeMap;
-  BuildDotsTable();
   slotCount_ = slotCount;
   adjustment_ = adjustment;
 }

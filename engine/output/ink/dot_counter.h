@@ -59,9 +59,8 @@ class DotCounter {
   const DotAdjustment& Adjustment() const { return adjustment_; }
 
  private:
+  // Counts whole words by popcount, which stands in for a table of each byte's dots.
   virtual std::array<uint64_t, kTwoBitLevels> DotsIn(std::span<const uint8_t> bytes) const = 0;
-  // DotsIn counts whole words by popcount, which stands in for a table of each byte's dots: there is none to fill.
-  void BuildDotsTable() {}
   uint64_t Adjust(uint64_t raw, uint32_t multiplier) const;
 
   DotCodeMap codeMap_{};
