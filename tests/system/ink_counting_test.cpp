@@ -221,14 +221,6 @@ TEST(InkAmounts, AJobThatTheModuleCannotEndFailsOnceAndCanThenBeFinished) {
   EXPECT_EQ(host.Decode().Groups().back(), Group::JobEnd);
 }
 
-TEST(InkAmounts, AJobMayEndBeforeItsFirstPage) {
-  TestHost host(Counting({.inkModule = true}));
-  host.Check(host.StartJob());
-  EXPECT_EQ(host.EndJob(), TAVO_OK);
-  EXPECT_EQ(host.Decode().Groups().back(), Group::JobEnd);
-  EXPECT_THAT(host.GetInts(param::InkAmounts), ElementsAre(0, 0, 0, 0));
-}
-
 TEST(InkAmounts, CountingCanBeSwitchedInsideAJob) {
   TestHost host(Counting({.inkModule = true}));
   for (const int32_t switchedTo : {ink_amounts::kOff, ink_amounts::kWhilePrinting, ink_amounts::kWhilePrinting}) {
@@ -297,6 +289,21 @@ TEST(InkTrace, ShowsThePageSizeThatCountsAndTheEndOfAnOpenJob) {
 
   TestHost untraced(Counting({.inkModule = true, .logs = Logs::ApiTrace}));
   EXPECT_EQ(untraced.Log("ZU.log"), "");
+}
+
+TEST(InkTrace, AJobMayEndBeforeItsFirstPageAndOnlyTheTraceShowsTheModulesRefusal) {
+  TestHost host(Traced({}));
+  host.Check(host.StartJob());
+  EXPECT_EQ(host.OutcomeOf(host.EndJob()), Outcome());
+  EXPECT_THAT(Trace(host), testing::EndsWith("[ZuEndJob]\n\t return = 2130706432\n\n"));
+  EXPECT_EQ(host.Log("ErrStrInfo.log"), "");
+  EXPECT_EQ(host.Decode().Groups().back(), Group::JobEnd);
+  EXPECT_THAT(host.GetInts(param::InkAmounts), ElementsAre(0, 0, 0, 0));
+
+  // Nor does the refusal stand in for the failure that the call reports.
+  host.Check(host.StartJob());
+  host.RefuseWrite(1);
+  EXPECT_EQ(host.OutcomeOf(host.EndJob()), (Outcome{TAVO_ERR_OUTPUT, ""}));
 }
 
 TEST(InkTrace, AJobWhoseStartIsRefusedOnlyByTheRingStillStartsInTheModule) {

@@ -68,10 +68,14 @@ Result InkAmountClient::StartJob() {
 
 Result InkAmountClient::EndJob() {
   jobOpen_ = false;
-  const Result ended = Step("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded,
-                            "Ink consumption calculation end job error\n");
-  // The module learns the inks from the first page. It fails a job that ends before that, but no amount is lost.
-  return knowsInks_ ? ended : TAVO_OK;
+  // The module learns the inks from the first page, and refuses to end a job before that. No amount is lost, so that
+  // refusal is no failure of ours, and only the trace shows it.
+  if (!knowsInks_) {
+    Call("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded);
+    return TAVO_OK;
+  }
+  return Step("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded,
+              "Ink consumption calculation end job error\n");
 }
 
 Result InkAmountClient::StartPage() {
@@ -84,10 +88,15 @@ Result InkAmountClient::EndPage() {
               "Ink consumption calculation end page error\n");
 }
 
-Result InkAmountClient::Step(const char* heading, Result (InkAmountModule::*call)(), State next, const char* failure) {
+Result InkAmountClient::Call(const char* heading, Result (InkAmountModule::*call)(), State next) {
   trace_.Call(heading);
-  TAVO_REQUIRE(trace_.Return((*module_.*call)()) == TAVO_OK, kModuleFailed, "%s", failure);
-  state_ = next;
+  const Result result = trace_.Return((*module_.*call)());
+  if (result == TAVO_OK) state_ = next;
+  return result;
+}
+
+Result InkAmountClient::Step(const char* heading, Result (InkAmountModule::*call)(), State next, const char* failure) {
+  TAVO_REQUIRE(Call(heading, call, next) == TAVO_OK, kModuleFailed, "%s", failure);
   return TAVO_OK;
 }
 

@@ -48,6 +48,9 @@ class InkAmountClient : public ErrorReporter {
   enum class State { NoInstance, Created, JobStarted, PageStarted, PageEnded, JobEnded };
   static constexpr int32_t kUnset = -1;
 
+  // One traced module call, which moves to the next state when it succeeds. Call gives the module's answer; Step
+  // logs a failure with its message.
+  Result Call(const char* heading, Result (InkAmountModule::*call)(), State next);
   Result Step(const char* heading, Result (InkAmountModule::*call)(), State next, const char* failure);
   Result EndWhatIsOpen();
   Result SetInt(ZuParamId id, std::optional<int32_t> value) { return SetValue(id, value ? &*value : nullptr, 1); }
