@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/ini/ini_file.h"
 #include "engine/core/ini/ini_lookup.h"
 #include "engine/core/os/file.h"
@@ -88,11 +91,28 @@ TEST(Ini, ResolvesPathsAgainstItsOwnDirectory) {
 
 TEST(Ini, AFileNamedWithoutDirectoryLiesInTheCurrentOne) {
   const TempDir dir;
-  dir.Write("set.ini", R"(HT=.\ht.dll)");
   dir.Write("ht.dll", "");
+  const struct {
+    std::string iniPath;
+    std::string value;
+    std::string path;
+    bool found;  // the file beside the INI file
+  } cases[] = {
+      {"set.ini", R"(.\ht.dll)", R"(.\ht.dll)", true},
+      {"set.ini", R"(..\ht.dll)", "ht.dll", true},
+      {"set.ini", R"(..\..\x\ht.dll)", R"(x\ht.dll)", false},
+      {R"(sub\set.ini)", R"(..\ht.dll)", R"(sub\ht.dll)", false},  // never above the directory that the name gives
+  };
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  EXPECT_TRUE(OsIsFile(PathValue("set.ini").c_str()));
+  for (const auto& c : cases) {
+    std::string file = c.iniPath;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    dir.Write(file, "HT=" + c.value);
+    const std::string path = PathValue(c.iniPath);
+    EXPECT_EQ(path, c.path) << c.iniPath << ": " << c.value;
+    EXPECT_EQ(OsIsFile(path.c_str()), c.found) << c.iniPath << ": " << c.value;
+  }
   std::filesystem::current_path(before);
 }
 

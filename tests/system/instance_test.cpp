@@ -139,7 +139,13 @@ TEST(Creation, TheIniPathHasAtMost259Characters) {
 }
 
 TEST(Creation, AnIniFileNamedWithoutADirectoryLiesInTheCurrentOne) {
-  const TestHost host({.create = false});
+  // A path that climbs from there starts in the current directory too.
+  const TestHost host({.change =
+                           [](Printer& printer) {
+                             printer.ini["PM"] = "..\\" + std::string(sample::kIndexFile);
+                             printer.ini["JM"] = R"(..\..\kept\for the host)";
+                           },
+                       .create = false});
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(host.Directory().Path());
   TAVO_HANDLE handle = nullptr;
@@ -147,10 +153,14 @@ TEST(Creation, AnIniFileNamedWithoutADirectoryLiesInTheCurrentOne) {
   std::filesystem::current_path(before);
   ASSERT_EQ(result, TAVO_OK);
 
-  char directory[8] = {};
-  int32_t count = sizeof directory;
-  EXPECT_EQ(TAVO_PrvGetValue(handle, param::IniDirectory, directory, &count), TAVO_OK);
-  EXPECT_STREQ(directory, ".\\");
+  const auto text = [handle](int32_t id) {
+    char value[32] = {};
+    int32_t count = sizeof value;
+    EXPECT_EQ(TAVO_PrvGetValue(handle, id, value, &count), TAVO_OK);
+    return std::string(value);
+  };
+  EXPECT_EQ(text(param::IniDirectory), ".\\");
+  EXPECT_EQ(text(param::PathJM), R"(kept\for the host)");
   EXPECT_EQ(TAVO_DeleteInstance(handle), TAVO_OK);
 }
 

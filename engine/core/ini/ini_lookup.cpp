@@ -17,8 +17,9 @@ bool HasStepAt(std::string_view path, size_t position, std::string_view dots) {
   return end < path.size() && path.substr(position, dots.size()) == dots && OsIsSeparator(path[end]);
 }
 
-// Goes up one level, but never past the directory's first separator.
+// Goes up one level, but never past the directory's first separator; an empty directory stays empty.
 std::string_view Parent(std::string_view directory) {
+  if (directory.empty()) return directory;
   const std::string_view parent = OsDirectoryOf(directory.substr(0, directory.size() - 1));
   return parent.empty() ? directory : parent;
 }
@@ -28,10 +29,10 @@ std::string Resolve(std::string_view value, std::string_view iniPath) {
   const bool here = HasStepAt(value, 0, ".");
   if (!here && !HasStepAt(value, 0, "..")) return std::string(value.substr(1));
 
-  // An INI file named without a directory lies in the current one, which the value is then relative to already.
+  // An INI file named without a directory lies in the current one. A value that starts there is relative to it
+  // already; one that climbs cannot rise above it, so its steps are dropped as they are for any other directory.
   std::string_view directory = OsDirectoryOf(iniPath);
-  if (directory.empty()) return std::string(value);
-  if (here) return std::string(directory).append(value.substr(2));
+  if (here) return directory.empty() ? std::string(value) : std::string(directory).append(value.substr(2));
 
   size_t rest = 0;
   for (size_t i = 0; i < value.size(); ++i) {
