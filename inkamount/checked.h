@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <stdexcept>
 
@@ -17,9 +18,13 @@ T At(std::span<const T> array, size_t index) {
   return array[index];
 }
 
+// The quotient as doubles give it, so an infinite divisor gives 0. Only a division that makes a number into none is
+// refused; a dividend that is none already goes on to the step that needs a number.
 inline double Divide(double dividend, double divisor) {
-  if (divisor == 0 || !std::isfinite(divisor)) throw InvalidResource("cannot divide by {0}.", divisor);
-  return dividend / divisor;
+  static_assert(std::numeric_limits<double>::is_iec559, "a division by 0 must give infinity or NaN");
+  const double quotient = dividend / divisor;
+  if (std::isfinite(dividend) && !std::isfinite(quotient)) throw InvalidResource("cannot divide by {0}.", divisor);
+  return quotient;
 }
 
 // Truncates towards zero.

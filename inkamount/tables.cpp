@@ -13,8 +13,8 @@ constexpr int32_t kUncorrectedDot = 0x8000;
 constexpr int32_t kNoPrintUnit = -1;
 constexpr int32_t kDefaultRate = 100;
 
-// Not "* 25.4", which rounds differently.
-double Millimetres(double dots, double dotsPerInch) { return Divide(dots, dotsPerInch) * 127 / 5; }
+// Not "* 25.4", which rounds differently. A unit of no resolution is infinitely long, and an image fills none of it.
+double Millimetres(double dots, double dotsPerInch) { return dots / dotsPerInch * 127 / 5; }
 
 void WarnNotSet(ZuParamId id) { Log(LogLevel::Warn, "{} is not set. consider as 0.", id); }
 

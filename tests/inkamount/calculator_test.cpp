@@ -180,6 +180,35 @@ TEST_F(InkCalculator, AnInkThatTheHostLeavesOutMayHaveAnyDivisor) {
   }
 }
 
+TEST_F(InkCalculator, AnInfiniteUnitLengthOrDivisorDividesToZero) {
+  // Without dots, a job spends a page's extra dots r times: ((r * 300 + 306) / 2, r * 60 + 70).
+  const auto repeated = [](int r) { return std::vector<int32_t>{(r * 300 + 306) / 2, r * 60 + 70}; };
+  const struct {
+    int32_t type;
+    Settings settings;
+    std::vector<int32_t> amounts;
+  } cases[] = {
+      // A unit of no resolution is infinitely long, so the image fills no unit of it: ceil(5 + 0 - 1) = 4 units, 2 to
+      // an interval.
+      {kDtf, {{id::kUnitResolutions, {0, 0}}, {id::kUnitAddends, {5, 0}}}, repeated(4 / 2)},
+      {kLfp, {{id::kUnitResolutions, {0, 0}}}, repeated(0)},  // ceil(0) units
+      // An interval holds floor(840 / inf) = 0 units, and the 22 units are then divided by 1.
+      {kDtf, {{id::kModeFactors, {840, INFINITY, 280, 210, 168, 140, 120, 105}}}, repeated(22 / 1)},
+      // The page is (13 + 127) / inf = 0 wide.
+      {kLfp, {{id::kWidthDivisors, {INFINITY, 0.5}}}, repeated(0)},
+      // Ink 20's volume is divided by infinity.
+      {kDtf, {{id::kInkDivisors, {1e-7, INFINITY}}}, {0, 11 * 60 + 70}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    const Instance instance = Create(FullPrinterOfType(c.type));
+    instance.Set(FullConditions());
+    instance.Set(c.settings);
+    EXPECT_EQ(instance.Job(), ZU_OK);
+    EXPECT_EQ(instance.Amounts(), c.amounts);
+  }
+}
+
 using InkCalculatorLog = LoggingModuleTest;
 
 TEST_F(InkCalculatorLog, UnusableDataGivesItsResultAndItsLine) {
@@ -221,11 +250,9 @@ TEST_F(InkCalculatorLog, UnusableDataGivesItsResultAndItsLine) {
       {kLfp, {{ZUIDS32_ZU_PRINT_VSD, {2}}, {id::kWidthDivisors, {1}}}, -1},
 
       // Numbers that make no amount.
-      {kDtf, {{id::kUnitResolutions, {0, 0}}}, 1, "cannot divide by 0."},
       {kDtf, {{id::kUnitLengths, {0, 0}}}, 1, "cannot divide by 0."},
       {kDtf, {{id::kModeFactors, {0, 0, 0, 0, 0, 0, 0, 0}}}, 1, "cannot divide by 0."},
       {kDtf, {{id::kInkDivisors, {1, 0}}}, 1, "cannot divide by 0."},
-      {kDtf, {{id::kInkDivisors, {1, INFINITY}}}, 1, "cannot divide by inf."},
       {kLfp, {{id::kUnitLengths, {0, 0}}}, 1, "cannot divide by 0."},
       {kLfp, {{id::kWidthDivisors, {0}}}, 1, "cannot divide by 0."},
       {kLfp, {{id::kPageExtraInterval, {}}}, 1, "cannot divide by 0."},
