@@ -1,14 +1,17 @@
 // API.log, TableInfo.log and the dumps of band data.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <numeric>
 #include <sstream>
 
 #include "tests/system/harness.h"
+#include "tests/system/tap/module_tap.h"
 
 namespace tavo::test {
 namespace {
 
+using sample::Group;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -467,6 +470,34 @@ TEST(HalftoneDumps, HoldEachGroupsDotsAndBlankLinesForTheRest) {
   const Page page{{TestImage(TAVO_DATA_CMYK, 8, 3).Fill({255, 0, 0, 255})}};
   host.PrintJob(page, {Lines(page, 1, 2)});
   EXPECT_THAT(Dump(host, "HT[0]8x3_1bit_4c_0h_1p.RAW"), ElementsAre(0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0));
+}
+
+TEST(HalftoneDumps, ThatCannotBeBegunRefuseThePageBeforeThePrinterHearsOfIt) {
+  // The directory goes once the halftoning has begun its own dumps, and before the groups begin theirs.
+  ModuleTap halftone("sample_halftone");
+  std::string dumps;
+  halftone.SetScript([&](const ModuleCall& call) {
+    if (call.Entry() == "HTIF_GetInkOrder") std::filesystem::remove_all(dumps);
+    return call.Proceed();
+  });
+  TestHost host({.imageDumps = true, .change = [&](Printer& printer) { printer.ini["HT"] = halftone.Path(); }});
+  dumps = host.Directory().Path("dumps");
+  const Page page{{TestImage(TAVO_DATA_CMYK, 8, 3)}};
+  host.Check(host.StartJob());
+  const uint64_t before = host.ByteCount();
+  EXPECT_EQ(host.OutcomeOf(host.StartPage(page)), (Outcome{TAVO_ERR_OUTPUT, "Fail [Debug] file open()\n"}));
+  EXPECT_EQ(host.ByteCount(), before);
+  EXPECT_EQ(host.EndPage(), TAVO_ERR_STATE);
+
+  halftone.SetScript({});
+  std::filesystem::create_directory(dumps);
+  host.Check(host.StartPage(page));
+  host.Check(host.BandOut(page, Lines(page, 0, 3)));
+  host.Check(host.EndPage());
+  host.Check(host.EndJob());
+  EXPECT_THAT(host.Decode().Groups(), ElementsAre(Group::Loaded, Group::JobStart, Group::PageSetup, Group::PageStart,
+                                                  Group::PageEnd, Group::PageEject, Group::JobEnd));
+  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(page)), "");
 }
 
 }  // namespace

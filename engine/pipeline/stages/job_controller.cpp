@@ -102,6 +102,8 @@ Result JobController::StartPage(HSCtrl* job) {
   inks_ = {};
   TAVO_TRY(processor_->StartPage(*job_, bannerMode_ != kCutPaper));
   TAVO_TRY(processor_->GetInkOrder(&inks_));
+  // Whatever may still refuse the page goes first: a printer told of a page waits for one that never comes.
+  TAVO_TRY(StartDumps());
   TAVO_TRY(output_->StartPage(*job_, inks_, bannerMode_));
   ParameterChanged(false);
   return TAVO_OK;

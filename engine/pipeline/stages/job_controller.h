@@ -61,6 +61,8 @@ class JobController : public ProcessingStage, protected ErrorReporter {
   virtual Result FlushHalftone();
   // Hands the output controller halftoned lines: a band's, or those of a flush.
   virtual Result SendLines(const HalftoneOutput& lines, bool flushed);
+  // Begins the page's dumps, once the page's inks are known and before the printer hears of the page.
+  virtual Result StartDumps() { return TAVO_OK; }
   // Packs an image's planar channels into pixels of four samples or, when the page's first image gives inks in more
   // than one channel, of one sample for each source ink, in their order. No band of these controllers needs it.
   virtual Result InterleaveChannels(BandImage& image, const TAVO_RECT& rect, ByteBuffer& buffer);

@@ -32,11 +32,6 @@ Result SingleHalftoneJobController::StartJob() {
   return TAVO_OK;
 }
 
-Result SingleHalftoneJobController::StartPage(HSCtrl* job) {
-  TAVO_TRY(JobController::StartPage(job));
-  return StartDumps();
-}
-
 Result SingleHalftoneJobController::EndPage(int32_t pageFlag) {
   TAVO_TRY(JobController::EndPage(pageFlag));
   const Result halftone = Processor()->EndPage();

@@ -15,13 +15,12 @@ class SingleHalftoneJobController final : public JobController {
   Result Terminate() override;
 
   Result StartJob() override;
-  Result StartPage(HSCtrl* job) override;
   Result EndPage(int32_t pageFlag) override;
 
  private:
   Result SendLines(const HalftoneOutput& lines, bool flushed) override;
+  Result StartDumps() override;
 
-  Result StartDumps();
   void Dump(const HalftoneOutput& lines);
 
   std::array<RawImageDump, TAVO_OUTGROUP_NUM_MAX> dumps_;  // of each output group's dots
