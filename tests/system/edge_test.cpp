@@ -12,6 +12,7 @@ namespace tavo::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Pair;
@@ -324,6 +325,20 @@ TEST(EdgePageStart, APageTooLargeOrMalformedDoesNotEndTheJob) {
               (Outcome{TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_size_x (0) <= 0\n"}));
     ExpectToGoOn(host);
     EXPECT_EQ(host.Decode().pages.size(), 1u);
+  }
+}
+
+TEST(EdgePageStart, AFailedStartIsLoggedAsAPlainPagesIs) {
+  for (const int32_t printMode : kEdgeModes) {
+    TestHost host({.mode = printMode});
+    host.Check(host.StartJob());
+    PageRecords records(kSmallPage);
+    const int32_t size = printMode == mode::kEdgeMerged ? 12000 : 24000;
+    records.images[0].image_size_x = records.images[0].image_size_y = size;
+    const std::string allocation =
+        "new fail(Geometric page image " + std::to_string(size) + "x" + std::to_string(size) + ")\n";
+    EXPECT_EQ(host.OutcomeOf(host.StartPage(records)), (Outcome{TAVO_ERR_MEMORY, allocation}));
+    EXPECT_THAT(host.Log("ErrStrInfo.log"), EndsWith(allocation + "(JOBCtrl StartPage error)\n"));
   }
 }
 

@@ -64,7 +64,7 @@ Result EngineInstance::StartPage(BASE_INFO* base, int32_t imageCount, const IMAG
   jobDescription_.SetPaperSize(validated.paper_size_x, validated.paper_size_y);
 
   paramTable_.Dump(logger_, false);
-  TAVO_TRY(edgeStage ? edgeStage->StartPage(nullptr) : StartStagePage());
+  TAVO_TRY(edgeStage ? StartStagePage(*edgeStage, nullptr) : StartStagePage(*stage_, &jobDescription_));
   edgeStage_ = std::move(edgeStage);
   return callOrder_.Commit(ApiCall::StartPage);
 }
@@ -76,8 +76,8 @@ Result EngineInstance::ValidatePage(const PageRecords& page) {
   return result;
 }
 
-Result EngineInstance::StartStagePage() {
-  const Result result = stage_->StartPage(&jobDescription_);
+Result EngineInstance::StartStagePage(ProcessingStage& stage, HSCtrl* job) {
+  const Result result = stage.StartPage(job);
   if (result != TAVO_OK && Category(result) != TAVO_ERR_STATE) LogError("(JOBCtrl StartPage error)\n");
   return result;
 }

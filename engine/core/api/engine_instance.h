@@ -105,7 +105,8 @@ class EngineInstance : private ErrorReporter {
   Result PublishIdentity();
 
   Result ValidatePage(const PageRecords& page);
-  Result StartStagePage();
+  // An edge stage is given no job description: it has its own.
+  Result StartStagePage(ProcessingStage& stage, HSCtrl* job);
   Result EndEdgePage(int32_t pageFlag);
 
   // ---- Page set-up, from the host's records before they are validated (page_parameters.cpp, job_options.cpp) ----
