@@ -17,6 +17,7 @@ namespace tavo::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::StartsWith;
 
 constexpr TAVO_RESULT kMisreport = TAVO_ERR_RESOURCE;
@@ -537,6 +538,32 @@ TEST(HalftoneFaults, FailuresAreToldInTheirOwnWords) {
     const auto [result, error] = TryJob(host, spy, page, {Lines(page, 0, 9)});
     EXPECT_EQ((Outcome{result | error.origin, error.text}), (Outcome{test.result | test.origin, test.text}))
         << (test.entry ? test.entry : "dumps");
+  }
+}
+
+TEST(HalftoneFaults, APlaneConvertersRefusalIsToldFirst) {
+  const Page page{{HalftonedImage(2, 8, 32)}};
+  const std::string refusal = "PlaneConverter bitsPerPixel wrong\n";
+  for (const int32_t threads : {1, 2}) {
+    // The module takes the dot depth away between its own set-up and the converters', and gives it back before the
+    // printer hears of the page.
+    HalftoneSpy spy;
+    HtInitRecord record{};
+    spy.SetScript([&](const ModuleCall& call) {
+      if (Is(call, "Initialize")) record = Record(call);
+      const auto setDepth = [&](int32_t bits) { record.set_param(record.set_context, param::BitsPerColor, &bits, 1); };
+      if (Is(call, "GetProcessLine")) setDepth(0);
+      if (Is(call, "GetInkOrder")) setDepth(2);
+      return call.Proceed();
+    });
+    TestHost host(spy.Watching({.threads = threads}));
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(page));
+    EXPECT_EQ(host.OutcomeOf(host.BandOut(page, Lines(page, 0, 32))), (Outcome{TAVO_ERR_PARAM, refusal}));
+    EXPECT_EQ(host.Error().origin, ERR_FROM_HALFTONE);
+    // Each worker's converter refuses.
+    const std::string refusals = threads == 1 ? refusal : refusal + refusal;
+    EXPECT_THAT(host.Log("ErrStrInfo.log"), EndsWith(refusals + "Halftone process error\n")) << threads << " threads";
   }
 }
 

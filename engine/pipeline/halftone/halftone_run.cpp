@@ -30,6 +30,11 @@ Result HalftoneProcessor::RunWorkers(WorkerRoutine routine, const char* failureM
     task.result = (task.processor->*routine)(task.processor->workers_[task.worker]);
     return task.result;
   });
+  // The converters' words go first, so that the host is told what was wrong rather than only where.
+  for (int32_t number = 0; number < count; ++number) {
+    const HalftoneWorker& worker = workers_[tasks[number].worker];
+    if (tasks[number].result != TAVO_OK && worker.converterRefused) LogError(worker.message.data());
+  }
   TAVO_TRY(run.threads);
   const Result result = run.tasks != TAVO_OK ? run.tasks : MergeWorkers();
   TAVO_REQUIRE(result == TAVO_OK, result, "%s", failureMessage);
@@ -127,8 +132,11 @@ Result HalftoneProcessor::DirectConvert(HalftoneWorker& worker, int32_t conv) co
   const bool wideEnough = int64_t{job.clip.right} * converter.BitsPerPixel() <= int64_t{shape.lineBytes} * CHAR_BIT;
   TAVO_REQUIRE(wideEnough && job.line_num <= worker.Room(), kErrModuleAnswer);
 
-  TAVO_TRY(converter.Convert({job.planes, ChannelsOf(ImageOf(conv)), job.left, job.bytes_for_next_line},
-                             {desc.buffer, inks, shape.lineBytes, shape.planeBytes, shape.rows}, job.clip));
+  const Result converted =
+      converter.Convert({job.planes, ChannelsOf(ImageOf(conv)), job.left, job.bytes_for_next_line},
+                        {desc.buffer, inks, shape.lineBytes, shape.planeBytes, shape.rows}, job.clip);
+  worker.converterRefused = converted != TAVO_OK;
+  TAVO_TRY(converted);
   shape.Describe(desc, inks);
   desc.line_num = job.line_num;
   desc.first_line = job.first_line;

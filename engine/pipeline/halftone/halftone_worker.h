@@ -23,7 +23,8 @@ struct HalftoneWorker {
   std::vector<HtLineJob> jobs;     // for each slot and conversion
   std::vector<HtPlaneDesc> descs;  // likewise
   std::array<char, TAVO_MESSAGE_SIZE> message{};
-  PlaneConverter converter;  // reports into `message`
+  PlaneConverter converter;       // reports into `message`
+  bool converterRefused = false;  // so `message` is to be logged once the workers have joined
 
   LineShare share;
   int32_t rows = 1;
@@ -48,6 +49,7 @@ struct HalftoneWorker {
     firstLine = -1;
     lineCount = 0;
     shape.reset();
+    converterRefused = false;
     for (HtPlaneDesc& desc : descs) desc = {};
   }
 };
