@@ -137,6 +137,22 @@ TEST(BandChecks, EachFormHasItsOwnFirstChecks) {
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
+TEST(BandChecks, AModuleThatHoldsLinesRefusesClipsOfUnequalHeight) {
+  TestHost host({.mode = mode::kHeldLines});
+  Open(host, TwoAreas::kPage);
+  TwoAreas band;
+  band.areas[0].clip_rect.left = -1;  // so that the page's checks leave the clips alone
+  band.Clip().top = 1;
+  EXPECT_EQ(
+      band.Send(host),
+      (Outcome{kRange, "CONV_INFO[1] clip height (3) != CONV_INFO[0] clip height (4) while process line (4) > 1\n"}));
+
+  band.Clip().top = 0;
+  EXPECT_EQ(band.Send(host), Outcome());
+  host.Check(host.EndPage());
+  EXPECT_EQ(Difference(host.OnlyPage(), host.ExpectedDots(TwoAreas::kPage, {Lines(TwoAreas::kPage, 2, 6)})), "");
+}
+
 TEST(BandChecks, FollowThePrintModeButNotBeyondTheSlots) {
   TestHost host;
   host.Check(host.StartJob());

@@ -145,13 +145,16 @@ Result HalftoneProcessor::SetBandInput(const Band& band, const BandScale& scale)
   TAVO_TRY(FindHeldLines());
   flow_.lines = Height(AreaOf(band, job_->Convs()[0]).clip_rect);
   flow_.percent = job_->IsHalftoneDirect() ? kUnscaled : static_cast<int32_t>(scale.percent);
-  for (const CONV_INFO& conv : job_->Convs()) {
+  for (int32_t i = 0; i < convCount_; ++i) {
+    const CONV_INFO& conv = job_->Convs()[i];
     TAVO_REQUIRE(conv.image_index < CountOf(band.images), TAVO_ERR_PARAM);
     const int32_t resolution = band.images[conv.image_index].image_res_y;
     TAVO_REQUIRE(resolution > 0 && resolution <= scale.resolution, TAVO_ERR_PARAM_OUTRANGE);
     // The handles of one worker must all hold the same lines.
-    TAVO_REQUIRE(flow_.processLine == 1 || Height(AreaOf(band, conv).clip_rect) == flow_.lines,
-                 TAVO_ERR_PARAM_OUTRANGE);
+    const int32_t lines = Height(AreaOf(band, conv).clip_rect);
+    TAVO_REQUIRE(flow_.processLine == 1 || lines == flow_.lines, TAVO_ERR_PARAM_OUTRANGE,
+                 "CONV_INFO[%d] clip height (%d) != CONV_INFO[0] clip height (%d) while process line (%d) > 1\n", i,
+                 lines, flow_.lines, flow_.processLine);
   }
 
   shares_ = SplitLines(flow_, BlockOf(flow_), std::max(bandThreads_, 1));
