@@ -276,8 +276,9 @@ TEST(PageDescription, NoCountExceedsTheSlotsWhateverThePrintModeAnnounces) {
       {SPOIL(p.images.resize(11)), kRange, "image_info_num (11) > support_image_index_max (10)\n"},
       {SPOIL(p.conversions.resize(11)), kRange, "conv_info_num (11) < support_conv_index_max(10)\n"},
       {SPOIL(p.base.color_conv_ch_info_num = 11), kRange, "CCC num (11) < 10 (need rebuild)\n"},
-      {SPOIL(p.images[0] = {600, 600, 16, 8, TAVO_DATA_INK_DIRECT, 2, kList<100, 102>, 21}), kRange,
-       "(Not support)InkDirect IMAGE_INFO[0] data_ch_num (21)\n"},
+      // The sets come to 21 inks; the text gives the image's own count.
+      {SPOIL(p.images[0] = {600, 600, 16, 8, TAVO_DATA_INK_DIRECT, 2, kList<100, 102>, 21}), kUnsupported,
+       "(Not support)InkDirect IMAGE_INFO[0] data_ch_num (2)\n"},
       {SPOIL(p.groups[0].out_ink_num = 2, p.groups[0].p_out_ink_code = kList<100, 102>), kRange,
        "p_out_ink_code names more than 20 inks\n"},
       {SPOIL(p.images[0].image_size_y = p.images[1].image_size_y = 2147483600), kRange,

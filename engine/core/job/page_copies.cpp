@@ -96,8 +96,9 @@ Result HSCtrl::ExpandInkChannels(int32_t i, const IMAGE_INFO& image, InkList& ch
     for (const int32_t ink : *inks) channels.Add(ink);
     count += CountOf(*inks);
   }
-  TAVO_REQUIRE(count <= TAVO_INK_NUM_MAX, kOutOfRange, "(Not support)InkDirect IMAGE_INFO[%d] data_ch_num (%d)\n", i,
-               count);
+  // Reported as for an image that lists too many channels, and with the count that it lists.
+  TAVO_REQUIRE(count <= TAVO_INK_NUM_MAX, kNotSupported, "(Not support)InkDirect IMAGE_INFO[%d] data_ch_num (%d)\n", i,
+               image.data_ch_num);
   return TAVO_OK;
 }
 
