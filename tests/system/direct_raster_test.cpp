@@ -91,6 +91,14 @@ Page PageOf(std::vector<Image> images) {
   return page;
 }
 
+std::vector<uint64_t> CountsOf(const DotPage& dots) {
+  std::vector<uint64_t> counts;
+  for (const int32_t ink : dots.Inks()) {
+    for (const uint64_t count : dots.Count(ink)) counts.push_back(count);
+  }
+  return counts;
+}
+
 // ---- Pixels ----
 
 TEST(DirectRaster, SendsRgbAndCmykInAnyLayout) {
@@ -203,6 +211,50 @@ TEST(DirectRaster, ComposesAreasOfDifferentWidths) {
     };
     EXPECT_EQ(Mismatch(host.Decode().pages.at(0).tones, {band}, expected), "");
   }
+}
+
+// Composed pixels have room for colours and inks only. A band of 70 lines completes a chunk, which would go out at
+// once, and its dots would be counted.
+TEST(DirectRaster, RefusesToComposeAnImageOfAKindThatComposedPixelsHaveNoRoomFor) {
+  const Image colors = TestImage(TAVO_DATA_CMYK, 6, 70);
+  const Image fifth = TestImage(TAVO_DATA_INK_DIRECT, 6, 70, 2, {TAVO_INK_COMPOSED_5TH});
+  const struct {
+    Page page;
+    const char* text;
+  } cases[] = {
+      {PageOf({TestImage(TAVO_DATA_RGB, 6, 70)}),
+       "IMAGE_INFO[0] data_type (1) cannot be composed into six-byte pixels\n"},
+      {PageOf({TestImage(TAVO_DATA_RGB_16, 6, 70)}),
+       "IMAGE_INFO[0] data_type (-1) cannot be composed into six-byte pixels\n"},
+      {PageOf({colors, TestImage(TAVO_DATA_RGB, 6, 70).Rearranged(true)}),
+       "IMAGE_INFO[1] data_type (1) cannot be composed into six-byte pixels\n"},
+      {PageOf({TestImage(TAVO_DATA_MONO, 6, 70), fifth}),
+       "IMAGE_INFO[0] data_type (4) cannot be composed into six-byte pixels\n"},
+  };
+  for (const auto& [page, text] : cases) {
+    SCOPED_TRACE(text);
+    TestHost host(Raster());
+    host.Set(param::ComposePixels, 1);
+    host.Set(param::InkAmountMode, ink_amounts::kWhilePrinting);
+    host.Set(param::OutputSelection, kCommandsAndDots);
+    host.Check(host.StartJob());
+    host.Check(host.StartPage(page));
+    const size_t blocks = host.Blocks().size();
+    EXPECT_EQ(host.OutcomeOf(host.BandOut(page, Lines(page, 0, 70))), (Outcome{TAVO_ERR_PARAM_OUTRANGE, text}));
+    EXPECT_EQ(host.Blocks().size(), blocks);
+    EXPECT_THAT(host.DotCounts(param::DotCountRaw), Each(0));
+    host.Check(host.EndPage());
+    EXPECT_THAT(host.Decode().pages.at(0).tones, IsEmpty());
+  }
+
+  // Without commands nothing is composed, and the dots are counted as ever.
+  const Page page = cases[0].page;
+  TestHost counting(Raster());
+  counting.Set(param::ComposePixels, 1);
+  counting.Set(param::InkAmountMode, ink_amounts::kWhilePrinting);
+  counting.Set(param::OutputSelection, kDotsOnly);
+  counting.PrintJob(page);
+  EXPECT_EQ(counting.DotCounts(), CountsOf(counting.ExpectedDots(page)));
 }
 
 TEST(DirectRaster, RefusesImagesThatThePrinterCannotTake) {
@@ -323,14 +375,6 @@ TEST(DirectRaster, TheStreamIsTheSameForAnyThreadsBandsAndRing) {
     if (way.ringMegabytes > 0) continue;
     for (const Block& block : host.Blocks()) ASSERT_EQ(block.thread, std::this_thread::get_id());
   }
-}
-
-std::vector<uint64_t> CountsOf(const DotPage& dots) {
-  std::vector<uint64_t> counts;
-  for (const int32_t ink : dots.Inks()) {
-    for (const uint64_t count : dots.Count(ink)) counts.push_back(count);
-  }
-  return counts;
 }
 
 TEST(DirectRaster, CountsDotsOnlyWhenAskedAndSendsTheSamePixels) {

@@ -97,13 +97,32 @@ Result DirectRasterOutputController::DirectBandOut(const Band& band) {
   if (!IsCommandOutputOn()) return TAVO_OK;
   if (band.areas.empty() || band.bitmaps.empty() || band.images.empty()) return TAVO_ERR_PARAM;
 
-  const bool compose = Params().IsOn(Param::ComposePixels) && (band.images.size() > 1 || IsRgbOrCmyk(band.images[0]));
+  TAVO_TRY(CheckComposition(band));
+  const bool compose = Composes(band);
   RasterBandView view;
   TAVO_TRY(compose ? ComposePixels(band, pixels_, &view) : ViewPixels(band, pixels_, &view));
 
   if (!page_) return TAVO_ERR_UNKNOWN;
   page_->Writer().SetComposite(compose);
   return page_->Send(view);
+}
+
+// A lone image that is not CMYK, RGB or their 16-bit forms is sent as it is.
+bool DirectRasterOutputController::Composes(const Band& band) const {
+  return Params().IsOn(Param::ComposePixels) &&
+         (band.images.size() > 1 || (!band.images.empty() && IsRgbOrCmyk(band.images.front())));
+}
+
+// Composing an image of another kind would leave its pixels blank, or the page without it.
+Result DirectRasterOutputController::CheckComposition(const Band& band) const {
+  if (!IsCommandOutputOn() || !Composes(band)) return TAVO_OK;
+  for (int32_t i = 0; i < CountOf(band.bitmaps); ++i) {
+    // The host's data type: 16-bit samples have been reduced by now.
+    TAVO_REQUIRE(IsComposable(band.images[i]), TAVO_ERR_PARAM_OUTRANGE,
+                 "IMAGE_INFO[%d] data_type (%d) cannot be composed into six-byte pixels\n", i,
+                 Job().Images()[i].data_type);
+  }
+  return TAVO_OK;
 }
 
 Result DirectRasterOutputController::FinishPage(bool aborted, int32_t bannerMode) {

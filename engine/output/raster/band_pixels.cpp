@@ -93,6 +93,11 @@ void Compose(const Source& source, Canvas& canvas) {
 
 }  // namespace
 
+bool IsComposable(const IMAGE_INFO& image) {
+  return image.data_type == TAVO_DATA_CMYK || image.data_type == TAVO_DATA_INK_DIRECT ||
+         image.data_type == kDataExtraPlane;
+}
+
 Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view) {
   if (band.images.size() > 1 || band.bitmaps.size() > 1 || IsLoneInk(band.images[0])) return TAVO_ERR_PARAM_OUTRANGE;
   const Source source(band, 0);

@@ -17,6 +17,10 @@ constexpr bool HoldsComposedColors(int32_t channelCount) {
   return channelCount == kColorBytes || channelCount == kComposedBytes;
 }
 
+// Whether composition can take anything from an image of that data type. An ink-direct image gives only the colours
+// or one of the two special inks, and one with other channels plays no part.
+bool IsComposable(const IMAGE_INFO& image);
+
 // The pixels of the band's only image, which must be RGB, CMYK or ink-direct.
 Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view);
 

@@ -61,6 +61,8 @@ Result DirectRasterJobController::FlushHalftone() {
 }
 
 Result DirectRasterJobController::PrintBand(WorkingBand& band) {
+  // A band that cannot go to the printer is refused before its dots are counted.
+  TAVO_TRY(RasterOutput().CheckComposition(band.View()));
   WorkingBand printed = band;
   TAVO_TRY(PackForPrinter(printed));
 
