@@ -229,6 +229,33 @@ TEST(InkDensities, WhatAListOrSetLacksHasFullDensity) {
   EXPECT_EQ(host.Get(param::ColorDensityPercent), 100);
 }
 
+TEST(InkDensities, ARefusedWriteChangesNoneOfThem) {
+  TestHost host({.inks = {ink::kCyan, TAVO_INK_WHITE, ink::kMagenta, TAVO_INK_EXTRA}, .change = [](Printer& printer) {
+                   printer.Definition(param::DensityUnits).values = pmi::Between(100, 2048);
+                   printer.Definition(param::ColorDensityPercent).values = pmi::Between(0, 150);
+                 }});
+  host.Set(param::DensityPercent, {50, 60, 70, 80});
+  // Magenta goes back to full density only at the next density write.
+  host.Set(param::FullDensityInks, ink::kMagenta);
+  const Lists before{{50, 60, 70, 80}, {512, 614, 717, 819}, {60, 60, 80}};
+  ASSERT_EQ(Densities(host), before);
+
+  const std::pair<int32_t, Ints> refused[] = {
+      {public_id::DensityPercent, {300, 300, 300, 300}},  // its mirror, clamped to 2048, would be taken
+      {public_id::DensityUnits, {50, 50, 50, 50}},        // and here 5 percent
+      {public_id::ColorDensityPercent, {180}},            // both lists take it, the percentage itself not
+      {public_id::WhiteDensityPercent, {250}},            // the percent list refuses it
+      {public_id::ExtraDensityPercent, {5}},              // the percent list takes it, the units list not
+  };
+  for (const auto& [id, values] : refused) {
+    EXPECT_EQ(SetValue(host, id, values), kRange) << id;
+    EXPECT_EQ(Densities(host), before) << id;
+  }
+
+  host.Set(param::WhiteDensityPercent, 25);
+  EXPECT_EQ(Densities(host), (Lists{{50, 25, 100, 80}, {512, 256, 1024, 819}, {60, 25, 80}}));
+}
+
 TEST(InkDensities, FollowTheIndexsTypesAndAccessRules) {
   const TestHost host({.change = [](Printer& printer) {
     printer.Definition(param::DensityPercent).type = Type::Bytes;

@@ -118,11 +118,20 @@ bool IsInkDensity(Param id) {
   return id == Param::DensityUnits || (id >= Param::DensityPercent && id <= Param::ExtraDensityPercent);
 }
 
+// The host is told that a write which fails has changed nothing, so none of the five forms may keep a part of it.
 Result WriteInkDensity(CPRTInfoSet& params, Param id, const ParamValues& values) {
-  DensityWriter writer(params);
-  if (id == Param::DensityUnits) return writer.WriteUnits(values);
-  if (id == Param::DensityPercent) return writer.WritePercents(values);
-  return writer.WriteSummary(id, values);
+  ParamSnapshot before;
+  TAVO_TRY(before.Take(params.Table(), {Param::DensityUnits, Param::DensityPercent, Param::ColorDensityPercent,
+                                        Param::WhiteDensityPercent, Param::ExtraDensityPercent}));
+  const auto write = [&] {
+    DensityWriter writer(params);
+    if (id == Param::DensityUnits) return writer.WriteUnits(values);
+    if (id == Param::DensityPercent) return writer.WritePercents(values);
+    return writer.WriteSummary(id, values);
+  };
+  const Result written = write();
+  if (written != TAVO_OK) before.Restore(params.Table());
+  return written;
 }
 
 }  // namespace tavo

@@ -23,7 +23,8 @@ int32_t UnitsToPercent(int32_t units);
 InkList InksOfSummary(Param summary, const InkList& colorInks);
 
 bool IsInkDensity(Param id);
-// Stores one form, given in its parameter's own type, and brings the others in line.
+// Stores one form, given in its parameter's own type, and brings the others in line. A write that fails changes none
+// of them.
 Result WriteInkDensity(CPRTInfoSet& params, Param id, const ParamValues& values);
 
 }  // namespace tavo

@@ -139,4 +139,27 @@ Result ParamIDTable::SetConverted(Param id, const ParamValues& values) {
   return SetValue(id, converted.Values().data, converted.Values().count, Access::Internal);
 }
 
+Result ParamSnapshot::Take(const ParamIDTable& table, std::initializer_list<Param> ids) {
+  values_.clear();
+  return CatchAll([&] {
+    values_.reserve(ids.size());
+    for (const Param id : ids) {
+      const ParamItem* item = table.GetItem(id);
+      if (!item) continue;
+      TAVO_TRY(values_.emplace_back(id, ParamStorage{}).second.Assign(item->value.Values()));
+    }
+    return TAVO_OK;
+  });
+}
+
+// In place, so that a value that the write left alone stays where it is. As a value's storage never shrinks, that
+// takes no memory; should it fail all the same, the copy itself goes in.
+void ParamSnapshot::Restore(ParamIDTable& table) {
+  for (auto& [id, value] : values_) {
+    ParamStorage& stored = table.GetItem(id)->value;
+    if (stored.Assign(value.Values()) != TAVO_OK) stored = std::move(value);
+  }
+  values_.clear();
+}
+
 }  // namespace tavo

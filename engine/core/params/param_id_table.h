@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,18 @@ class ParamIDTable {
   static constexpr size_t kGroupCount = 10;
 
   std::array<std::vector<ParamItem>, kGroupCount> groups_;
+};
+
+// The values of a few parameters, taken before a write that changes several of them, so that a failure can put them
+// back. Putting them back takes no memory.
+class ParamSnapshot {
+ public:
+  // TAVO_ERR_MEMORY when they cannot all be copied. Ids without an item are left out.
+  Result Take(const ParamIDTable& table, std::initializer_list<Param> ids);
+  void Restore(ParamIDTable& table);
+
+ private:
+  std::vector<std::pair<Param, ParamStorage>> values_;
 };
 
 }  // namespace tavo
