@@ -15,6 +15,11 @@ namespace tavo {
 // custom record's flags say whether its check or default is other than 0.
 class CachedPmiDocument final : public PmiDocument {
  public:
+  CachedPmiDocument() = default;
+  // Caches and all, since they belong to the document that moves.
+  CachedPmiDocument(CachedPmiDocument&&) = default;
+  CachedPmiDocument& operator=(CachedPmiDocument&&) = default;
+
   void Close() override;
 
   // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN. A damaged mode fails that

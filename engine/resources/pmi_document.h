@@ -49,6 +49,7 @@ class PmiDocument {
   void SetModeMask(uint32_t mask) { modeMask_ = mask; }
   // The mask that the document holds, not the one in force.
   TdffResult GetModeMask(uint32_t& mask) const;
+  uint32_t MaskInForce() const { return modeMask_; }
   // -1 when the mode table cannot be read.
   int32_t GetPmIndexCount();
   virtual TdffResult GetPmIndex(int32_t position, int32_t& index);
@@ -113,6 +114,10 @@ class PmiDocument {
                                 TdffType defaultType);
 
  protected:
+  // For a derived document that takes over another of its kind; a plain document moved would lose what it keeps.
+  PmiDocument(PmiDocument&&) = default;
+  PmiDocument& operator=(PmiDocument&&) = default;
+
   static constexpr TdffIdPath kModeTable{PMIID_MODES, PMIID_MODE_TABLE};
   static constexpr TdffIdPath kParamInfoTable{PMIID_PARAM_INFO, PMIID_PARAM_INFO_TABLE};
   static TdffIdPath CustomParamTable(int32_t index) { return {PMIID_PARAM_INFO, PMIID_CUSTOM_PARAM_TABLE, index}; }

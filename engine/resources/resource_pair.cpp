@@ -87,26 +87,34 @@ Result ResourcePair::AttachBuffers(Image main, Image second) {
   return ConvertTdffError(OpenBuffers(main, second));
 }
 
+// A host whose second index is refused keeps the one that it had, so the new one is opened beside it. It starts from
+// the old one's mode mask, as reopening the old document would.
+template <typename Open>
+TdffResult ResourcePair::ReplaceSecond(Open&& open) {
+  CachedPmiDocument candidate;
+  candidate.SetModeMask(second_.MaskInForce());
+  TDFF_TRY(open(candidate));
+  TDFF_TRY(CompareSetIds(candidate));
+  second_ = std::move(candidate);
+  return TDFF_OK;
+}
+
 TdffResult ResourcePair::OpenFiles(const char* mainPath, const char* secondPath) {
   if (mainPath) TDFF_TRY(main_.OpenFromFile(mainPath, TdffMode::Lazy));
-  return secondPath ? FinishOpenSecond(second_.OpenFromFile(secondPath, TdffMode::Lazy)) : TDFF_OK;
+  if (!secondPath) return TDFF_OK;
+  return ReplaceSecond([&](PmiDocument& document) { return document.OpenFromFile(secondPath, TdffMode::Lazy); });
 }
 
 TdffResult ResourcePair::OpenBuffers(Image main, Image second) {
   if (main) TDFF_TRY(main_.OpenFromMemory(*main, TdffMode::Lazy));
-  return second ? FinishOpenSecond(second_.OpenFromMemory(*second, TdffMode::Lazy)) : TDFF_OK;
+  if (!second) return TDFF_OK;
+  return ReplaceSecond([&](PmiDocument& document) { return document.OpenFromMemory(*second, TdffMode::Lazy); });
 }
 
-TdffResult ResourcePair::FinishOpenSecond(TdffResult opened) {
-  const TdffResult result = opened == TDFF_OK ? CompareSetIds() : opened;
-  if (result != TDFF_OK) CloseSecond();
-  return result;
-}
-
-TdffResult ResourcePair::CompareSetIds() const {
+TdffResult ResourcePair::CompareSetIds(const PmiDocument& second) const {
   int32_t mainSet = 0;
   int32_t secondSet = 0;
-  if (main_.GetSetId(mainSet) != TDFF_OK || second_.GetSetId(secondSet) != TDFF_OK) return TDFF_ERR_FILE_READ;
+  if (main_.GetSetId(mainSet) != TDFF_OK || second.GetSetId(secondSet) != TDFF_OK) return TDFF_ERR_FILE_READ;
   return mainSet == secondSet ? TDFF_OK : TDFF_ERR_FILE;
 }
 

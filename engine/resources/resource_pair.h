@@ -55,7 +55,8 @@ class ResourcePair {
   static Result CheckBufferKind(std::span<const uint8_t> image, ResourceKind kind);
 
   // A document whose path is null, or whose image is not given, stays as it is. So does one whose file cannot be read
-  // or is of the wrong kind; a second index of another set leaves the second document closed.
+  // or is of the wrong kind, and the second one whenever the new second index is refused. A main index that cannot be
+  // opened leaves the main document closed.
   Result LoadFiles(const char* mainPath, const char* secondPath);
   Result AttachBuffers(Image main, Image second);
   // The same without the kind checks. Files that are opened like this are read again at each query.
@@ -99,8 +100,9 @@ class ResourcePair {
     int32_t index = 0;
   };
 
-  TdffResult FinishOpenSecond(TdffResult opened);
-  TdffResult CompareSetIds() const;
+  template <typename Open>
+  TdffResult ReplaceSecond(Open&& open);
+  TdffResult CompareSetIds(const PmiDocument& second) const;
   Result ListedIndex(int32_t mainCount, int32_t position, int32_t& index);
   TdffResult FindBaseMode(int32_t index, Source& source);
   TdffResult FindSource(int32_t index, int32_t paramId, Source& source);

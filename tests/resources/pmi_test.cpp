@@ -416,8 +416,9 @@ TEST_F(Pair, RefusesFilesThatDoNotBelong) {
   pmi::Index foreign = SecondIndex();
   foreign.setId = 8;
   EXPECT_EQ(pair_.LoadFiles(nullptr, dir.Write("foreign", pmi::Build(foreign)).c_str()), 0x05601000u);
-  EXPECT_EQ(pair_.GetPmIndexCount(), 2);
   EXPECT_EQ(pair_.AttachBuffers(std::nullopt, pmi::BuildResource("QPMI")), 0x07601200u) << "no set id";
+  EXPECT_EQ(pair_.GetPmIndexCount(), 4) << "a refused second index leaves the one before";
+  EXPECT_THAT(Ask(100000000, 1555), ElementsAre(600, 700));
   EXPECT_THAT(Ask(0, 770), ElementsAre(720));
 
   EXPECT_EQ(pair_.OpenFiles(main.c_str(), second.c_str()), TDFF_OK);

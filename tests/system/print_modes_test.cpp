@@ -1,6 +1,8 @@
 // What the print-mode index decides: definitions, modes, the second index and the rules.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "tests/system/parameter_calls.h"
@@ -20,6 +22,20 @@ Ints ListedModes(const TestHost& host) {
   host.Check(TAVO_EnumPmIndex(host.Handle(), modes.data(), &count));
   modes.resize(count);
   return modes;
+}
+
+// Writes a second index of these modes into a directory of the host's, and gives the directory.
+std::string WriteSecondIndex(const TestHost& host, const std::string& directory, std::vector<pmi::Mode> modes,
+                             int32_t setId = 1) {
+  host.Directory().Write(directory + "/" + pmi::kSecondIndexFileName,
+                         pmi::Build({.kind = pmi::Kind::Second, .setId = setId, .modes = std::move(modes)}));
+  return host.Directory().Path(directory);
+}
+
+// The count as the last call left it, the second index's directory, and the listing.
+std::tuple<int32_t, std::string, Ints> ModesOf(const TestHost& host) {
+  const int32_t count = host.Get(param::PrintModeCount);
+  return {count, host.GetText(param::SecondPmiDirectory), ListedModes(host)};
 }
 
 // Starts and aborts a page in the open job.
@@ -172,9 +188,7 @@ TEST(PrintModes, ASecondIndexAddsModesUntilItIsClosed) {
   TestHost host({.change = KeepThreeModes});
   const auto write = [&](const std::string& directory, int32_t setId) {
     const pmi::Mode added{.index = kSecondMode, .baseMode = mode::kOneBit, .own = {{param::PrintResX, 1200}}};
-    host.Directory().Write(directory + "/" + pmi::kSecondIndexFileName,
-                           pmi::Build({.kind = pmi::Kind::Second, .setId = setId, .modes = {added}}));
-    return host.Directory().Path(directory);
+    return WriteSecondIndex(host, directory, {added}, setId);
   };
   const int32_t id = public_id::SecondPmiDirectory;
   EXPECT_EQ(SetText(host, id, write("foreign", 2)), TAVO_ERR_PMI_INFO);
@@ -194,6 +208,36 @@ TEST(PrintModes, ASecondIndexAddsModesUntilItIsClosed) {
   EXPECT_EQ(SetValue(host, id, {}), TAVO_OK);
   EXPECT_EQ(host.Get(param::PrintModeCount), 3);
   EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode}), kRange);
+}
+
+TEST(PrintModes, ARefusedSecondDirectoryLeavesTheModesAsTheyWere) {
+  TestHost host({.change = KeepThreeModes});
+  const auto write = [&](const std::string& directory, int32_t mode, int32_t setId = 1) {
+    return WriteSecondIndex(host, directory, {{.index = mode, .baseMode = mode::kOneBit}}, setId);
+  };
+  // Longer than the parameter may hold, yet naming the same directory.
+  const auto tooLong = [](const std::string& directory) {
+    return directory + std::string(300, std::filesystem::path::preferred_separator);
+  };
+  const int32_t id = public_id::SecondPmiDirectory;
+  const std::string first = write("first", kSecondMode);
+  ListedModes(host);  // from now on, the count is that of the modes for the spool type
+  EXPECT_EQ(SetText(host, id, tooLong(first)), kRange);
+  EXPECT_EQ(ModesOf(host), std::tuple(2, "", Ints{mode::kTwoBit, mode::kOneBit}));
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode}), kRange);
+
+  host.SetText(param::SecondPmiDirectory, first);
+  ListedModes(host);
+  const auto loaded = std::tuple(3, first, Ints{mode::kTwoBit, mode::kOneBit, kSecondMode});
+  ASSERT_EQ(ModesOf(host), loaded);
+  const std::pair<std::string, TAVO_RESULT> refused[] = {{tooLong(write("other", kSecondMode + 1)), kRange},
+                                                         {write("foreign", kSecondMode + 1, 2), TAVO_ERR_PMI_INFO}};
+  for (const auto& [directory, result] : refused) {
+    EXPECT_EQ(SetText(host, id, directory), result);
+    EXPECT_EQ(ModesOf(host), loaded);
+  }
+  host.Set(param::PrintMode, kSecondMode);
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode + 1}), kRange);
 }
 
 TEST(Rules, TheFirstMatchOfEachGroupIsApplied) {
