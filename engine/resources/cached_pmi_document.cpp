@@ -41,22 +41,40 @@ void CachedPmiDocument::Close() {
   caches_ = {};
 }
 
-TdffResult CachedPmiDocument::GetPmIndex(int32_t position, int32_t& index) {
-  std::vector<int32_t>& listing = caches_.listing;
-  if (listing.empty()) {
-    const TdffResult listed = TdffCatchAll([&] {
-      return WalkListing([&](int32_t mode) {
-        listing.push_back(mode);
-        return true;
-      });
+// A mode that cannot be listed fails the whole listing, so the modes before it are not kept.
+TdffResult CachedPmiDocument::BuildListing() {
+  if (caches_.listed) return *caches_.listed;
+  std::vector<int32_t> modes;
+  const TdffResult listed = TdffCatchAll([&] {
+    return WalkListing([&](int32_t mode) {
+      modes.push_back(mode);
+      return true;
     });
-    // GetPmIndexCount cannot report a failure, so lack of memory must not shorten the listing.
-    if (listed == TDFF_ERR_ALLOC_MEM) {
-      listing.clear();
-      return PmiDocument::GetPmIndex(position, index);
-    }
-    TDFF_TRY(listed);
+  });
+  // Lack of memory says nothing of the document.
+  if (listed == TDFF_ERR_ALLOC_MEM) return listed;
+  caches_.listed = listed;
+  if (listed == TDFF_OK) caches_.listing = std::move(modes);
+  return listed;
+}
+
+TdffResult CachedPmiDocument::CheckListing() {
+  uint32_t count = 0;
+  if (File().GetChildCount(kModeTable, count) != TDFF_OK) return TDFF_OK;
+  const TdffResult built = BuildListing();
+  return built == TDFF_ERR_ALLOC_MEM ? WalkWholeListing() : built;
+}
+
+TdffResult CachedPmiDocument::GetPmIndex(int32_t position, int32_t& index) {
+  const TdffResult built = BuildListing();
+  // GetPmIndexCount cannot report a failure, so lack of memory must not shorten the listing. The whole walk comes
+  // first, since a mode past the position that cannot be listed fails this call too.
+  if (built == TDFF_ERR_ALLOC_MEM) {
+    TDFF_TRY(WalkWholeListing());
+    return PmiDocument::GetPmIndex(position, index);
   }
+  TDFF_TRY(built);
+  const std::vector<int32_t>& listing = caches_.listing;
   if (listing.empty() || position < 0) return TDFF_ERR_UNKNOWN;
   if (position >= std::ssize(listing)) return TDFF_ERR_PARAM;
   index = listing[position];

@@ -22,9 +22,11 @@ class CachedPmiDocument final : public PmiDocument {
 
   void Close() override;
 
-  // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN. A damaged mode fails that
-  // first call only: later ones list the modes before it.
+  // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN. A mode that cannot be listed
+  // fails every call until the document is opened again: a listing without it would pass for the whole one.
   TdffResult GetPmIndex(int32_t position, int32_t& index) override;
+  // Whether every mode of the mode table can be listed. A document without a mode table has none to leave out.
+  TdffResult CheckListing();
   TdffResult GetPmValue(int32_t index, int32_t paramId, TdffEntry& entry, TdffBuffer buffer) override;
 
   // Asking for a parameter that is not described succeeds and leaves the record alone.
@@ -45,6 +47,10 @@ class CachedPmiDocument final : public PmiDocument {
  private:
   using ValuesById = std::map<uint32_t, TdffValue>;
 
+  TdffResult BuildListing();
+  TdffResult WalkWholeListing() const {
+    return WalkListing([](int32_t) { return true; });
+  }
   TdffResult LoadValueTables(int32_t index);
   TdffResult LoadParamInfo();
   TdffResult LoadCustomParams(int32_t index);
@@ -57,6 +63,7 @@ class CachedPmiDocument final : public PmiDocument {
 
   struct Caches {
     std::vector<int32_t> listing;
+    std::optional<TdffResult> listed;  // how building the listing ended, once it has
     std::vector<ParamFields> paramInfo;
     std::vector<PmiRuleGroup> rules;
 

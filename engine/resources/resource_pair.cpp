@@ -87,6 +87,12 @@ Result ResourcePair::AttachBuffers(Image main, Image second) {
   return ConvertTdffError(OpenBuffers(main, second));
 }
 
+TdffResult ResourcePair::FinishOpenMain(TdffResult opened) {
+  const TdffResult result = opened == TDFF_OK ? main_.CheckListing() : opened;
+  if (result != TDFF_OK) main_.Close();
+  return result;
+}
+
 // A host whose second index is refused keeps the one that it had, so the new one is opened beside it. It starts from
 // the old one's mode mask, as reopening the old document would.
 template <typename Open>
@@ -95,18 +101,19 @@ TdffResult ResourcePair::ReplaceSecond(Open&& open) {
   candidate.SetModeMask(second_.MaskInForce());
   TDFF_TRY(open(candidate));
   TDFF_TRY(CompareSetIds(candidate));
+  TDFF_TRY(candidate.CheckListing());
   second_ = std::move(candidate);
   return TDFF_OK;
 }
 
 TdffResult ResourcePair::OpenFiles(const char* mainPath, const char* secondPath) {
-  if (mainPath) TDFF_TRY(main_.OpenFromFile(mainPath, TdffMode::Lazy));
+  if (mainPath) TDFF_TRY(FinishOpenMain(main_.OpenFromFile(mainPath, TdffMode::Lazy)));
   if (!secondPath) return TDFF_OK;
   return ReplaceSecond([&](PmiDocument& document) { return document.OpenFromFile(secondPath, TdffMode::Lazy); });
 }
 
 TdffResult ResourcePair::OpenBuffers(Image main, Image second) {
-  if (main) TDFF_TRY(main_.OpenFromMemory(*main, TdffMode::Lazy));
+  if (main) TDFF_TRY(FinishOpenMain(main_.OpenFromMemory(*main, TdffMode::Lazy)));
   if (!second) return TDFF_OK;
   return ReplaceSecond([&](PmiDocument& document) { return document.OpenFromMemory(*second, TdffMode::Lazy); });
 }

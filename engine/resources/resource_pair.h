@@ -56,7 +56,7 @@ class ResourcePair {
 
   // A document whose path is null, or whose image is not given, stays as it is. So does one whose file cannot be read
   // or is of the wrong kind, and the second one whenever the new second index is refused. A main index that cannot be
-  // opened leaves the main document closed.
+  // opened leaves the main document closed. An index is refused when a mode of it cannot be listed.
   Result LoadFiles(const char* mainPath, const char* secondPath);
   Result AttachBuffers(Image main, Image second);
   // The same without the kind checks. Files that are opened like this are read again at each query.
@@ -100,6 +100,7 @@ class ResourcePair {
     int32_t index = 0;
   };
 
+  TdffResult FinishOpenMain(TdffResult opened);
   template <typename Open>
   TdffResult ReplaceSecond(Open&& open);
   TdffResult CompareSetIds(const PmiDocument& second) const;

@@ -224,5 +224,26 @@ TEST(LackOfMemory, IsReportedAndNeverChangesAnAnswer) {
   }
 }
 
+TEST(LackOfMemory, NeverHidesAModeThatCannotBeListed) {
+  const Bytes image = pmi::Build({.modes = {{.index = 0}, {.index = 2}, {.index = -5}}});
+  using Query = TdffResult (*)(CachedPmiDocument&);
+  const Query queries[] = {[](CachedPmiDocument& document) {
+                             int32_t index = 0;
+                             return document.GetPmIndex(0, index);
+                           },
+                           [](CachedPmiDocument& document) { return document.CheckListing(); }};
+  for (const Query query : queries) {
+    for (int64_t failing = 0;; ++failing) {
+      CachedPmiDocument document;
+      ASSERT_EQ(document.OpenFromMemory(image, TdffMode::Lazy), TDFF_OK);
+      allocationsUntilFailure = failing;
+      const TdffResult result = query(document);
+      if (std::exchange(allocationsUntilFailure, -1) >= 0) break;
+      EXPECT_EQ(result, TDFF_ERR_UNKNOWN) << failing;
+      EXPECT_EQ(document.GetPmIndexCount(), 0) << failing;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavo::test

@@ -240,6 +240,28 @@ TEST(PrintModes, ARefusedSecondDirectoryLeavesTheModesAsTheyWere) {
   EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode + 1}), kRange);
 }
 
+TEST(PrintModes, AnIndexWhoseListingWouldLackAModeIsRefused) {
+  const auto oneMode = [](Printer& printer) { printer.index.modes = {printer.Mode(mode::kTwoBit)}; };
+  const pmi::Mode unlisted{.index = -2, .baseMode = mode::kTwoBit};  // its id reads negative
+  TestHost host({.change = oneMode});
+  const std::string directory = WriteSecondIndex(host, "second",
+                                                 {{.index = kSecondMode, .baseMode = mode::kTwoBit},
+                                                  {.index = kSecondMode + 1, .baseMode = mode::kTwoBit},
+                                                  unlisted});
+  EXPECT_EQ(SetText(host, public_id::SecondPmiDirectory, directory), TAVO_ERR_UNKNOWN);
+  EXPECT_EQ(host.Error().origin, ERR_FROM_TDFF);
+  for (int32_t call = 0; call < 2; ++call) EXPECT_EQ(ModesOf(host), std::tuple(1, "", Ints{mode::kTwoBit}));
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode}), kRange);
+
+  TestHost main({.change =
+                     [](Printer& printer) {
+                       printer.index.modes = {printer.Mode(mode::kTwoBit), printer.Mode(mode::kOneBit), {.index = -2}};
+                     },
+                 .create = false});
+  EXPECT_EQ(main.Create(), TAVO_ERR_UNKNOWN);
+  EXPECT_THAT(main.Log("ErrStrInfo.log"), HasSubstr("PMI path or PMI file analysis error\n"));
+}
+
 TEST(Rules, TheFirstMatchOfEachGroupIsApplied) {
   TestHost host({.change = [](Printer& printer) {
     using namespace param;
