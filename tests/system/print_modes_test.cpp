@@ -217,11 +217,11 @@ TEST(PrintModes, ARefusedSecondDirectoryLeavesTheModesAsTheyWere) {
   };
   // Longer than the parameter may hold, yet naming the same directory.
   const auto tooLong = [](const std::string& directory) {
-    return directory + std::string(300, std::filesystem::path::preferred_separator);
+    return directory + std::string(300, static_cast<char>(std::filesystem::path::preferred_separator));
   };
   const int32_t id = public_id::SecondPmiDirectory;
   const std::string first = write("first", kSecondMode);
-  ListedModes(host);  // from now on, the count is that of the modes for the spool type
+  ListedModes(host);  // which leaves the count at that of the modes for the spool type
   EXPECT_EQ(SetText(host, id, tooLong(first)), kRange);
   EXPECT_EQ(ModesOf(host), std::tuple(2, "", Ints{mode::kTwoBit, mode::kOneBit}));
   EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode}), kRange);
