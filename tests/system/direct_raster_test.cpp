@@ -257,20 +257,61 @@ TEST(DirectRaster, RefusesToComposeAnImageOfAKindThatComposedPixelsHaveNoRoomFor
   EXPECT_EQ(counting.DotCounts(), CountsOf(counting.ExpectedDots(page)));
 }
 
-TEST(DirectRaster, RefusesImagesThatThePrinterCannotTake) {
-  const Image colors = TestImage(TAVO_DATA_CMYK, 8, 2);
-  const std::pair<Page, TAVO_RESULT> cases[] = {
-      {PageOf({colors, colors}), TAVO_ERR_PARAM_OUTRANGE},
-      {{{TestImage(TAVO_DATA_INK_DIRECT, 8, 2, 1, {ink::kCyan})}}, TAVO_ERR_PARAM_OUTRANGE},
-      {{{TestImage(TAVO_DATA_MONO, 8, 2)}}, TAVO_ERR_PARAM},
+// Every band of a page of such images is refused alike, before it reaches the halftoning, so a band that follows one
+// on that page is refused as well, also after a gap, and the next page begins afresh.
+TEST(DirectRaster, RefusesImagesThatThePrinterCannotTakeAndChangesNothing) {
+  const Image colors = TestImage(TAVO_DATA_CMYK, 6, 70);
+  const Image cyan = TestImage(TAVO_DATA_INK_DIRECT, 6, 70, 2, {ink::kCyan});
+  constexpr char kLoneCyan[] = "IMAGE_INFO[0] p_data_ch_code (201) cannot be sent as the only channel\n";
+  const struct {
+    Page page;
+    bool composed;
+    Outcome outcome;
+    Ints inks = sample::kCmyk;
+  } cases[] = {
+      {PageOf({colors, colors}), false, {TAVO_ERR_PARAM_OUTRANGE, "image_info_num (2) > 1 without six-byte pixels\n"}},
+      {{{cyan}}, false, {TAVO_ERR_PARAM_OUTRANGE, kLoneCyan}},
+      {{{cyan}}, true, {TAVO_ERR_PARAM_OUTRANGE, kLoneCyan}},
+      // On a printer of one ink, its whole set and that ink again: the printer would get the ink once, alone.
+      {{{TestImage(TAVO_DATA_INK_DIRECT, 6, 70, 2, {TAVO_CODE_INKSET_ALL, ink::kCyan}, 2)}},
+       false,
+       {TAVO_ERR_PARAM_OUTRANGE, kLoneCyan},
+       {ink::kCyan}},
+      {{{TestImage(TAVO_DATA_MONO, 6, 70)}},
+       false,
+       {TAVO_ERR_PARAM, "IMAGE_INFO[0] data_type (4) cannot be sent as pixels\n"}},
+      {{{TestImage(TAVO_DATA_MONO_16, 6, 70)}},
+       true,
+       {TAVO_ERR_PARAM, "IMAGE_INFO[0] data_type (-4) cannot be sent as pixels\n"}},
+      {{{HalftonedImage(2, 8, 70)}}, false, {TAVO_ERR_PARAM, "IMAGE_INFO[0] data_type (8) cannot be sent as pixels\n"}},
   };
-  for (const auto& [page, result] : cases) {
-    TestHost host(Raster());
+  const Page good{{colors}};
+  ModuleTap tap("sample_halftone");
+  for (const auto& [page, composed, outcome, inks] : cases) {
+    SCOPED_TRACE(outcome.text);
+    TestHost host(Raster({.inks = inks, .change = [&](Printer& printer) { printer.ini["HT"] = tap.Path(); }}));
+    host.Set(param::ComposePixels, composed);
+    host.Set(param::InkAmountMode, ink_amounts::kWhilePrinting);
+    host.Set(param::OutputSelection, kCommandsAndDots);
     host.Check(host.StartJob());
     host.Check(host.StartPage(page));
-    EXPECT_EQ(host.BandOut(page, Lines(page, 0, 2)), result);
+    const size_t blocks = host.Blocks().size();
+    tap.SetScript([](const ModuleCall& call) { return call.Proceed(); });
+    EXPECT_EQ(host.OutcomeOf(host.BandOut(page, Lines(page, 0, 32))), outcome);
+    EXPECT_EQ(host.OutcomeOf(host.BandOut(page, Lines(page, 40, 70))), outcome);
+    EXPECT_EQ(tap.CallCount(), 0);
+    EXPECT_EQ(host.Blocks().size(), blocks);
+    EXPECT_THAT(host.DotCounts(param::DotCountRaw), Each(0));
     host.Check(host.EndPage());
+    EXPECT_THAT(host.DotCounts(), Each(0));
+    EXPECT_THAT(host.GetInts(param::InkAmounts), Each(0));
     EXPECT_THAT(host.Decode().pages.at(0).tones, IsEmpty());
+
+    // The next page comes out as on a host that never had the refused one.
+    host.ClearOutput();
+    host.PrintPage(good);
+    EXPECT_EQ(Mismatch(host.Decode().pages.at(0).tones, {Lines(good, 0, 70)}, ChannelsOf(colors)), "");
+    EXPECT_EQ(host.DotCounts(), CountsOf(host.ExpectedDots(good)));
   }
 }
 

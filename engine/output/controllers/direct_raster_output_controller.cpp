@@ -95,9 +95,7 @@ Result DirectRasterOutputController::SendPageCommands() {
 
 Result DirectRasterOutputController::DirectBandOut(const Band& band) {
   if (!IsCommandOutputOn()) return TAVO_OK;
-  if (band.areas.empty() || band.bitmaps.empty() || band.images.empty()) return TAVO_ERR_PARAM;
-
-  TAVO_TRY(CheckComposition(band));
+  TAVO_TRY(CheckBand(band));
   const bool compose = Composes(band);
   RasterBandView view;
   TAVO_TRY(compose ? ComposePixels(band, pixels_, &view) : ViewPixels(band, pixels_, &view));
@@ -113,15 +111,32 @@ bool DirectRasterOutputController::Composes(const Band& band) const {
          (band.images.size() > 1 || (!band.images.empty() && IsRgbOrCmyk(band.images.front())));
 }
 
+Result DirectRasterOutputController::CheckBand(const Band& band) const {
+  if (!IsCommandOutputOn()) return TAVO_OK;
+  if (band.areas.empty() || band.bitmaps.empty() || band.images.empty()) return TAVO_ERR_PARAM;
+  return Composes(band) ? CheckComposition(band) : CheckLoneImage(band);
+}
+
 // Composing an image of another kind would leave its pixels blank, or the page without it.
 Result DirectRasterOutputController::CheckComposition(const Band& band) const {
-  if (!IsCommandOutputOn() || !Composes(band)) return TAVO_OK;
   for (int32_t i = 0; i < CountOf(band.bitmaps); ++i) {
     // The host's data type: 16-bit samples have been reduced by now.
     TAVO_REQUIRE(IsComposable(band.images[i]), TAVO_ERR_PARAM_OUTRANGE,
                  "IMAGE_INFO[%d] data_type (%d) cannot be composed into six-byte pixels\n", i,
                  Job().Images()[i].data_type);
   }
+  return TAVO_OK;
+}
+
+Result DirectRasterOutputController::CheckLoneImage(const Band& band) const {
+  const IMAGE_INFO& image = band.images[0];
+  TAVO_REQUIRE(band.images.size() == 1, TAVO_ERR_PARAM_OUTRANGE, "image_info_num (%d) > 1 without six-byte pixels\n",
+               CountOf(band.images));
+  TAVO_REQUIRE(band.bitmaps.size() == 1, TAVO_ERR_PARAM_OUTRANGE);  // a band has no more of them than images
+  TAVO_REQUIRE(!IsLoneInk(image), TAVO_ERR_PARAM_OUTRANGE,
+               "IMAGE_INFO[0] p_data_ch_code (%d) cannot be sent as the only channel\n", image.p_data_ch_code[0]);
+  TAVO_REQUIRE(HasPixelType(image), TAVO_ERR_PARAM, "IMAGE_INFO[0] data_type (%d) cannot be sent as pixels\n",
+               Job().Images()[0].data_type);
   return TAVO_OK;
 }
 

@@ -24,8 +24,9 @@ class DirectRasterOutputController final : public OutputController {
   // with one byte for each of its data_ch_num channels. The band is only read, through its plane pointers and inside
   // its areas, and it is not copied when its pixels are already those that the printer gets.
   Result DirectBandOut(const Band& band);
-  // What DirectBandOut refuses for the kinds of the band's images alone, when it would compose their pixels.
-  Result CheckComposition(const Band& band) const;
+  // What DirectBandOut refuses for the band's shape and the kinds of its images alone. A job controller asks first, so
+  // that a band that cannot be sent is refused before anything is done with it.
+  Result CheckBand(const Band& band) const;
 
   Result SetValueNoFlag(Param id, const void* values, int32_t count) {
     return SetValue(id, values, count, Access::Internal);
@@ -43,6 +44,8 @@ class DirectRasterOutputController final : public OutputController {
   Result PublishRasterHeader();
   Result SendPageCommands();
   bool Composes(const Band& band) const;
+  Result CheckComposition(const Band& band) const;
+  Result CheckLoneImage(const Band& band) const;
   Result FlushPage();
 
   std::unique_ptr<CP3Page> page_;  // null when Open could not make it

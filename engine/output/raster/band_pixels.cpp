@@ -75,11 +75,6 @@ RasterPosition PositionOf(const TAVO_RECT& rect, const IMAGE_INFO& image) {
   return {.resolution = image.image_res_x, .left = rect.left, .top = rect.top, .startLine = rect.top};
 }
 
-bool IsLoneInk(const IMAGE_INFO& image) {
-  return image.data_type == TAVO_DATA_INK_DIRECT && image.data_ch_num == 1 &&
-         image.p_data_ch_code[0] != TAVO_CODE_INKSET_ALL && image.p_data_ch_code[0] != TAVO_CODE_INKSET_COLOR;
-}
-
 void Compose(const Source& source, Canvas& canvas) {
   const IMAGE_INFO& image = source.image;
   const bool isInks = image.data_type == TAVO_DATA_INK_DIRECT;
@@ -93,13 +88,19 @@ void Compose(const Source& source, Canvas& canvas) {
 
 }  // namespace
 
+bool HasPixelType(const IMAGE_INFO& image) { return PixelTypeFor(image).has_value(); }
+
+bool IsLoneInk(const IMAGE_INFO& image) {
+  return image.data_type == TAVO_DATA_INK_DIRECT && image.data_ch_num == 1 &&
+         image.p_data_ch_code[0] != TAVO_CODE_INKSET_ALL && image.p_data_ch_code[0] != TAVO_CODE_INKSET_COLOR;
+}
+
 bool IsComposable(const IMAGE_INFO& image) {
   return image.data_type == TAVO_DATA_CMYK || image.data_type == TAVO_DATA_INK_DIRECT ||
          image.data_type == kDataExtraPlane;
 }
 
 Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view) {
-  if (band.images.size() > 1 || band.bitmaps.size() > 1 || IsLoneInk(band.images[0])) return TAVO_ERR_PARAM_OUTRANGE;
   const Source source(band, 0);
   const auto type = PixelTypeFor(source.image);
   if (!type) return TAVO_ERR_PARAM;

@@ -17,11 +17,16 @@ constexpr bool HoldsComposedColors(int32_t channelCount) {
   return channelCount == kColorBytes || channelCount == kComposedBytes;
 }
 
+// Whether the printer has pixels for an image of that data type alone: RGB, CMYK and ink-direct.
+bool HasPixelType(const IMAGE_INFO& image);
+// Whether it is an ink-direct image of a single ink, which the printer takes only among composed pixels.
+bool IsLoneInk(const IMAGE_INFO& image);
+
 // Whether composition can take anything from an image of that data type. An ink-direct image gives only the colours
 // or one of the two special inks, and one with other channels plays no part.
 bool IsComposable(const IMAGE_INFO& image);
 
-// The pixels of the band's only image, which must be RGB, CMYK or ink-direct.
+// The pixels of the band's only image, which has a pixel type and is not a lone ink.
 Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view);
 
 // Six-byte pixels in the first image's area: four colours from one image, and two special inks from images of their

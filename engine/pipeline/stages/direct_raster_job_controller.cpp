@@ -61,10 +61,11 @@ Result DirectRasterJobController::FlushHalftone() {
 }
 
 Result DirectRasterJobController::PrintBand(WorkingBand& band) {
-  // A band that cannot go to the printer is refused before its dots are counted.
-  TAVO_TRY(RasterOutput().CheckComposition(band.View()));
   WorkingBand printed = band;
   TAVO_TRY(PackForPrinter(printed));
+  // Refused before its dots are counted and before the page moves on past it. Only the packing comes first, which
+  // leaves nothing behind, and which may leave a single ink where the host gave several channels.
+  TAVO_TRY(RasterOutput().CheckBand(printed.View()));
 
   if (Output()->IsRasterOutputOn()) {
     // The single-layer processor has told the module of the host's own layout, and has no ink limit.
