@@ -457,21 +457,41 @@ TEST(HalftoneSettings, ThreadCountsAreKeptWithinBounds) {
 
 TEST(HalftoneSettings, WhatCannotBeHalftonedIsRefused) {
   const Page page{{TestImage(TAVO_DATA_RGB, 9, 2)}};
+  const Page tall{{TestImage(TAVO_DATA_RGB, 9, 700)}};
+  // A refusal at the page start that has no words of its own is told by the job controller's line.
+  const std::string pageStart = "(JOBCtrl StartPage error)\n";
   const struct {
     int32_t mode, id, value;
-    TAVO_RESULT result;
+    const Page& page;
+    Outcome outcome;
   } cases[] = {
-      {mode::kTwoBit, param::HalftoneResY, 300, TAVO_ERR_PARAM_OUTRANGE},
-      {mode::kTwoBit, param::SequenceModulus, 0, TAVO_ERR_PARAM_OUTRANGE},
-      {mode::kStacked, param::PrintResY, 300, TAVO_ERR_PARAM_OUTRANGE},
-      {mode::kStacked, param::StackedLayers, 18, TAVO_ERR_PARAM_OUTRANGE},
-      {mode::kStacked, param::StackedLayers, 0, TAVO_ERR_PARAM_NOT_SUPPORT},
+      {mode::kTwoBit,
+       param::HalftoneResY,
+       300,
+       page,
+       {TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_res_y (600) > halftone resolution (300)\n"}},
+      {mode::kTwoBit, param::SequenceModulus, 0, page, {TAVO_ERR_PARAM_OUTRANGE, pageStart}},
+      // 700 lines at 2,000,000,000 / 600 times the image's resolution are 2,333,333,334 lines.
+      {mode::kTwoBit,
+       param::HalftoneResY,
+       2'000'000'000,
+       tall,
+       {TAVO_ERR_PARAM_OUTRANGE, "Halftone band of 2333333334 lines is too large\n"}},
+      {mode::kStacked,
+       param::PrintResY,
+       300,
+       page,
+       {TAVO_ERR_PARAM_OUTRANGE, "IMAGE_INFO[0] image_res_y (600) > halftone resolution (300)\n"}},
+      {mode::kStacked, param::StackedLayers, 18, page, {TAVO_ERR_PARAM_OUTRANGE, pageStart}},
+      {mode::kStacked, param::StackedLayers, 0, page, {TAVO_ERR_PARAM_NOT_SUPPORT, pageStart}},
   };
   for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.id << " = " << test.value);
     HalftoneSpy spy;
     TestHost host(spy.Watching({.mode = test.mode}));
     host.Set(test.id, test.value);
-    EXPECT_EQ(TryJob(host, spy, page, BandsOf(page, 2)).result, test.result) << test.id << " = " << test.value;
+    const JobResult job = TryJob(host, spy, test.page, BandsOf(test.page, test.page.images[0].height));
+    EXPECT_EQ((Outcome{job.result, job.error.text}), test.outcome);
   }
 }
 

@@ -67,7 +67,8 @@ Result HalftoneProcessor::CheckBandResult(const Band& band) {
 
 Result HalftoneProcessor::AllocateBuffers(int64_t height) {
   const int32_t lines = ToInt32(RoundUp(std::max<int64_t>(height, 1), flow_.processLine)).value_or(0);
-  TAVO_REQUIRE(lines > 0, TAVO_ERR_PARAM_OUTRANGE);
+  TAVO_REQUIRE(lines > 0, TAVO_ERR_PARAM_OUTRANGE, "Halftone band of %lld lines is too large\n",
+               static_cast<long long>(height));
   flow_.bufferLines = 0;
   for (int32_t conv = 0; conv < convCount_; ++conv) TAVO_TRY(AllocConvBuffer(conv, lines));
 
@@ -149,7 +150,9 @@ Result HalftoneProcessor::SetBandInput(const Band& band, const BandScale& scale)
     const CONV_INFO& conv = job_->Convs()[i];
     TAVO_REQUIRE(conv.image_index < CountOf(band.images), TAVO_ERR_PARAM);
     const int32_t resolution = band.images[conv.image_index].image_res_y;
-    TAVO_REQUIRE(resolution > 0 && resolution <= scale.resolution, TAVO_ERR_PARAM_OUTRANGE);
+    TAVO_REQUIRE(resolution > 0 && resolution <= scale.resolution, TAVO_ERR_PARAM_OUTRANGE,
+                 "IMAGE_INFO[%d] image_res_y (%d) > halftone resolution (%d)\n", conv.image_index, resolution,
+                 scale.resolution);
     // The handles of one worker must all hold the same lines.
     const int32_t lines = Height(AreaOf(band, conv).clip_rect);
     TAVO_REQUIRE(flow_.processLine == 1 || lines == flow_.lines, TAVO_ERR_PARAM_OUTRANGE,
