@@ -221,6 +221,19 @@ TEST(InkAmounts, AJobThatTheModuleCannotEndFailsOnceAndCanThenBeFinished) {
   EXPECT_EQ(host.Decode().Groups().back(), Group::JobEnd);
 }
 
+TEST(InkAmounts, AJobLeftOpenInTheModuleIsClosedWithoutAWordAtTheNextStart) {
+  const auto tooFewDivisors = [](Printer& printer) { printer.inkTables.Doubles(zukora::id::kInkDivisors, {1.0}); };
+  TestHost host(Counting({.inkModule = true, .change = tooFewDivisors}));
+  host.Check(host.StartJob());
+  host.PrintPage(kSolid);
+  // With the counting off the job ends without the module, which keeps it open and cannot end it later either.
+  host.Set(param::InkAmountMode, ink_amounts::kOff);
+  host.Check(host.EndJob());
+  host.Set(param::InkAmountMode, ink_amounts::kWhilePrinting);
+  EXPECT_EQ(host.OutcomeOf(host.StartJob()), Outcome());
+  EXPECT_EQ(host.Log("ErrStrInfo.log"), "");
+}
+
 TEST(InkAmounts, CountingCanBeSwitchedInsideAJob) {
   TestHost host(Counting({.inkModule = true}));
   for (const int32_t switchedTo : {ink_amounts::kOff, ink_amounts::kWhilePrinting, ink_amounts::kWhilePrinting}) {

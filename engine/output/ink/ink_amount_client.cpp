@@ -12,6 +12,9 @@ namespace tavo {
 namespace {
 
 constexpr Result kModuleFailed = TAVO_ERR_UNKNOWN | ERR_FROM_INK_AMOUNT;
+constexpr const char* kStartPageCall = "[ZuStartPage]\t (object=%x)\n";
+constexpr const char* kEndPageCall = "[ZuEndPage]\t (object=%x)\n";
+constexpr const char* kEndJobCall = "[ZuEndJob]\t (object=%x)\n";
 
 // The printed part of an image's width or height; all of it when nothing was printed.
 int32_t PrintedSize(int32_t imageSize, int32_t from, int32_t to) {
@@ -58,8 +61,17 @@ Result InkAmountClient::EndWhatIsOpen() {
   return EndJob();
 }
 
+// A job in which the host switched the counting off is still open in the module. Its amounts are asked for by nobody,
+// so what the module answers to its end is no failure of the new job's, and only the trace shows it.
+void InkAmountClient::CloseForgottenJob() {
+  if (!jobOpen_) return;
+  jobOpen_ = false;
+  if (state_ == State::PageStarted) Call(kEndPageCall, &InkAmountModule::EndPage, State::PageEnded);
+  Call(kEndJobCall, &InkAmountModule::EndJob, State::JobEnded);
+}
+
 Result InkAmountClient::StartJob() {
-  EndWhatIsOpen();  // a job in which the host switched the counting off
+  CloseForgottenJob();
   TAVO_TRY(Step("[ZuStartJob]\t (object=%x)\n", &InkAmountModule::StartJob, State::JobStarted,
                 "Ink consumption calculation start job error\n"));
   jobOpen_ = true;
@@ -71,20 +83,19 @@ Result InkAmountClient::EndJob() {
   // The module learns the inks from the first page, and refuses to end a job before that. No amount is lost, so that
   // refusal is no failure of ours, and only the trace shows it.
   if (!knowsInks_) {
-    Call("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded);
+    Call(kEndJobCall, &InkAmountModule::EndJob, State::JobEnded);
     return TAVO_OK;
   }
-  return Step("[ZuEndJob]\t (object=%x)\n", &InkAmountModule::EndJob, State::JobEnded,
-              "Ink consumption calculation end job error\n");
+  return Step(kEndJobCall, &InkAmountModule::EndJob, State::JobEnded, "Ink consumption calculation end job error\n");
 }
 
 Result InkAmountClient::StartPage() {
-  return Step("[ZuStartPage]\t (object=%x)\n", &InkAmountModule::StartPage, State::PageStarted,
+  return Step(kStartPageCall, &InkAmountModule::StartPage, State::PageStarted,
               "Ink consumption calculation start page error\n");
 }
 
 Result InkAmountClient::EndPage() {
-  return Step("[ZuEndPage]\t (object=%x)\n", &InkAmountModule::EndPage, State::PageEnded,
+  return Step(kEndPageCall, &InkAmountModule::EndPage, State::PageEnded,
               "Ink consumption calculation end page error\n");
 }
 
@@ -135,8 +146,9 @@ Result InkAmountClient::AddDotCount(std::span<const uint64_t> counts, int32_t ho
   TAVO_TRY(SetInt(ZUIDS32_ZU_IMAGE_SIZE_Y, imageSizeY_));
 
   if (dotsAdded_) {
-    // The page's end failed before. The module has kept the dots, and normally closed its page all the same.
-    StartPage();
+    // The page's end failed before. The module has kept the dots, and normally closed its page all the same, so only
+    // the end's answer counts.
+    Call(kStartPageCall, &InkAmountModule::StartPage, State::PageStarted);
     return EndPage();
   }
   if (state_ != State::PageStarted) TAVO_TRY(StartPage());

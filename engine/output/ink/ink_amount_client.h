@@ -53,6 +53,7 @@ class InkAmountClient : public ErrorReporter {
   Result Call(const char* heading, Result (InkAmountModule::*call)(), State next);
   Result Step(const char* heading, Result (InkAmountModule::*call)(), State next, const char* failure);
   Result EndWhatIsOpen();
+  void CloseForgottenJob();
   Result SetInt(ZuParamId id, std::optional<int32_t> value) { return SetValue(id, value ? &*value : nullptr, 1); }
 
   std::unique_ptr<InkAmountModule> module_;
