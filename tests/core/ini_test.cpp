@@ -96,7 +96,7 @@ TEST(Ini, AFileNamedWithoutDirectoryLiesInTheCurrentOne) {
     std::string iniPath;
     std::string value;
     std::string path;
-    bool found;  // the file beside the INI file
+    bool found;  // whether the path names the ht.dll of the current directory
   } cases[] = {
       {"set.ini", R"(.\ht.dll)", R"(.\ht.dll)", true},
       {"set.ini", R"(..\ht.dll)", "ht.dll", true},
