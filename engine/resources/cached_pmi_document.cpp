@@ -60,7 +60,9 @@ TdffResult CachedPmiDocument::BuildListing() {
 
 TdffResult CachedPmiDocument::CheckListing() {
   uint32_t count = 0;
-  if (File().GetChildCount(kModeTable, count) != TDFF_OK) return TDFF_OK;
+  const TdffResult table = File().GetChildCount(kModeTable, count);
+  if (table == TDFF_ERR_NOTSUPPORT) return TDFF_OK;  // no mode table, so no mode to leave out
+  TDFF_TRY(table);
   const TdffResult built = BuildListing();
   return built == TDFF_ERR_ALLOC_MEM ? WalkWholeListing() : built;
 }

@@ -25,7 +25,8 @@ class CachedPmiDocument final : public PmiDocument {
   // The mask in force at the first call decides. An empty listing is TDFF_ERR_UNKNOWN. A mode that cannot be listed
   // fails every call until the document is opened again: a listing without it would pass for the whole one.
   TdffResult GetPmIndex(int32_t position, int32_t& index) override;
-  // Whether every mode of the mode table can be listed. A document without a mode table has none to leave out.
+  // Whether every mode of the mode table can be listed. A document without a mode table has none to leave out; one
+  // whose table cannot be read has.
   TdffResult CheckListing();
   TdffResult GetPmValue(int32_t index, int32_t paramId, TdffEntry& entry, TdffBuffer buffer) override;
 

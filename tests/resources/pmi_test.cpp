@@ -429,6 +429,13 @@ TEST_F(Pair, RefusesFilesThatDoNotBelong) {
   EXPECT_EQ(index, 100000001);
 }
 
+TEST_F(Pair, RefusesAnIndexWhoseModeTableCannotBeRead) {
+  // The mode table's entry turned from a directory into a list of numbers.
+  const Bytes damaged = Patched(pmi::Build(SecondIndex()), {PMIID_MODE_TABLE, 71}, {PMIID_MODE_TABLE, 5});
+  EXPECT_EQ(pair_.AttachBuffers(std::nullopt, damaged), ConvertTdffError(TDFF_ERR_PARAM));
+  EXPECT_EQ(pair_.GetPmIndexCount(), 4) << "the second index before stays";
+}
+
 TEST_F(Pair, RefusesAFileThatIsShorterThanItsSize) {
   const char* const path = "/sys/devices/system/cpu/online";
   if (OsFileSize(path) <= std::ssize(ReadBytes(path))) GTEST_SKIP() << "no file that overstates its size";
