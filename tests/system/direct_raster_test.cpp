@@ -170,7 +170,6 @@ TEST(DirectRaster, ComposesSixBytePixelsOnlyOnPagesThatAskForIt) {
   const Image fifth = TestImage(TAVO_DATA_INK_DIRECT, 23, 10, 2, {TAVO_INK_COMPOSED_5TH}).Rearranged(false, 3);
   const Image sixth = TestImage(TAVO_DATA_INK_DIRECT_16, 23, 10, 3, {TAVO_INK_COMPOSED_6TH});
   const Image inks = TestImage(TAVO_DATA_INK_DIRECT, 23, 10, 4);
-  const Image twoInks = TestImage(TAVO_DATA_INK_DIRECT, 23, 10, 5, {ink::kBlack, ink::kCyan});  // plays no part
   const auto composed = [&](const Image& first, bool withSixth) -> ByteAt {
     return [=, last = ChannelsOf(sixth)](int32_t x, int32_t y, int32_t byte) {
       return byte < 4    ? first.Sample(x, y, byte)
@@ -183,7 +182,6 @@ TEST(DirectRaster, ComposesSixBytePixelsOnlyOnPagesThatAskForIt) {
   host.Set(param::ComposePixels, 1);
   ExpectPixels(host, PageOf({colors, fifth, sixth}), ToneKind::Composed, 8, composed(colors, true));
   ExpectPixels(host, PageOf({inks, fifth}), ToneKind::Composed, 8, composed(inks, false));
-  ExpectPixels(host, PageOf({colors, fifth, twoInks}), ToneKind::Composed, 8, composed(colors, false));
   ExpectPixels(host, {{colors}}, ToneKind::Composed, 8, ChannelsOf(colors));
   ExpectPixels(host, {{inks}}, ToneKind::Inks, 4, ChannelsOf(inks));
 }
@@ -223,13 +221,18 @@ TEST(DirectRaster, RefusesToComposeAnImageOfAKindThatComposedPixelsHaveNoRoomFor
     const char* text;
   } cases[] = {
       {PageOf({TestImage(TAVO_DATA_RGB, 6, 70)}),
-       "IMAGE_INFO[0] data_type (1) cannot be composed into six-byte pixels\n"},
+       "IMAGE_INFO[0] data_type (1) data_ch_num (4) cannot be composed into six-byte pixels\n"},
       {PageOf({TestImage(TAVO_DATA_RGB_16, 6, 70)}),
-       "IMAGE_INFO[0] data_type (-1) cannot be composed into six-byte pixels\n"},
+       "IMAGE_INFO[0] data_type (-1) data_ch_num (4) cannot be composed into six-byte pixels\n"},
       {PageOf({colors, TestImage(TAVO_DATA_RGB, 6, 70).Rearranged(true)}),
-       "IMAGE_INFO[1] data_type (1) cannot be composed into six-byte pixels\n"},
+       "IMAGE_INFO[1] data_type (1) data_ch_num (4) cannot be composed into six-byte pixels\n"},
       {PageOf({TestImage(TAVO_DATA_MONO, 6, 70), fifth}),
-       "IMAGE_INFO[0] data_type (4) cannot be composed into six-byte pixels\n"},
+       "IMAGE_INFO[0] data_type (4) data_ch_num (1) cannot be composed into six-byte pixels\n"},
+      // Ink-direct images give the colours from four or six channels, or a special ink from one.
+      {PageOf({colors, TestImage(TAVO_DATA_INK_DIRECT, 6, 70, 3, {ink::kCyan})}),
+       "IMAGE_INFO[1] data_type (3) data_ch_num (1) cannot be composed into six-byte pixels\n"},
+      {PageOf({colors, TestImage(TAVO_DATA_INK_DIRECT, 6, 70, 4, {TAVO_INK_COMPOSED_5TH, TAVO_INK_COMPOSED_6TH})}),
+       "IMAGE_INFO[1] data_type (3) data_ch_num (2) cannot be composed into six-byte pixels\n"},
   };
   for (const auto& [page, text] : cases) {
     SCOPED_TRACE(text);
@@ -262,7 +265,7 @@ TEST(DirectRaster, RefusesToComposeAnImageOfAKindThatComposedPixelsHaveNoRoomFor
 TEST(DirectRaster, RefusesImagesThatThePrinterCannotTakeAndChangesNothing) {
   const Image colors = TestImage(TAVO_DATA_CMYK, 6, 70);
   const Image cyan = TestImage(TAVO_DATA_INK_DIRECT, 6, 70, 2, {ink::kCyan});
-  constexpr char kLoneCyan[] = "IMAGE_INFO[0] p_data_ch_code (201) cannot be sent as the only channel\n";
+  constexpr char kLoneCyan[] = "IMAGE_INFO[0] ink (201) cannot be sent as the only channel\n";
   const struct {
     Page page;
     bool composed;

@@ -117,13 +117,13 @@ Result DirectRasterOutputController::CheckBand(const Band& band) const {
   return Composes(band) ? CheckComposition(band) : CheckLoneImage(band);
 }
 
-// Composing an image of another kind would leave its pixels blank, or the page without it.
+// Composing an image that fills no byte of the pixels would leave them blank, or the page without it.
 Result DirectRasterOutputController::CheckComposition(const Band& band) const {
   for (int32_t i = 0; i < CountOf(band.bitmaps); ++i) {
     // The host's data type: 16-bit samples have been reduced by now.
     TAVO_REQUIRE(IsComposable(band.images[i]), TAVO_ERR_PARAM_OUTRANGE,
-                 "IMAGE_INFO[%d] data_type (%d) cannot be composed into six-byte pixels\n", i,
-                 Job().Images()[i].data_type);
+                 "IMAGE_INFO[%d] data_type (%d) data_ch_num (%d) cannot be composed into six-byte pixels\n", i,
+                 Job().Images()[i].data_type, Job().Images()[i].data_ch_num);
   }
   return TAVO_OK;
 }
@@ -134,7 +134,7 @@ Result DirectRasterOutputController::CheckLoneImage(const Band& band) const {
                CountOf(band.images));
   TAVO_REQUIRE(band.bitmaps.size() == 1, TAVO_ERR_PARAM_OUTRANGE);  // a band has no more of them than images
   TAVO_REQUIRE(!IsLoneInk(image), TAVO_ERR_PARAM_OUTRANGE,
-               "IMAGE_INFO[0] p_data_ch_code (%d) cannot be sent as the only channel\n", image.p_data_ch_code[0]);
+               "IMAGE_INFO[0] ink (%d) cannot be sent as the only channel\n", image.p_data_ch_code[0]);
   TAVO_REQUIRE(HasPixelType(image), TAVO_ERR_PARAM, "IMAGE_INFO[0] data_type (%d) cannot be sent as pixels\n",
                Job().Images()[0].data_type);
   return TAVO_OK;

@@ -75,15 +75,26 @@ RasterPosition PositionOf(const TAVO_RECT& rect, const IMAGE_INFO& image) {
   return {.resolution = image.image_res_x, .left = rect.left, .top = rect.top, .startLine = rect.top};
 }
 
-void Compose(const Source& source, Canvas& canvas) {
-  const IMAGE_INFO& image = source.image;
+// The bytes of a composed pixel that an image fills: the four colours, or one of the two special inks.
+struct ComposedPart {
+  int32_t bytes;
+  int32_t at;
+};
+
+std::optional<ComposedPart> ComposedPartOf(const IMAGE_INFO& image) {
   const bool isInks = image.data_type == TAVO_DATA_INK_DIRECT;
   if (image.data_type == TAVO_DATA_CMYK || (isInks && HoldsComposedColors(image.data_ch_num))) {
-    canvas.Paint(source, kColorBytes, 0);
-  } else if ((isInks || image.data_type == kDataExtraPlane) && image.data_ch_num == 1) {
-    if (image.p_data_ch_code[0] == TAVO_INK_COMPOSED_5TH) canvas.Paint(source, 1, kColorBytes);
-    if (image.p_data_ch_code[0] == TAVO_INK_COMPOSED_6TH) canvas.Paint(source, 1, kColorBytes + 1);
+    return ComposedPart{kColorBytes, 0};
   }
+  if ((isInks || image.data_type == kDataExtraPlane) && image.data_ch_num == 1) {
+    if (image.p_data_ch_code[0] == TAVO_INK_COMPOSED_5TH) return ComposedPart{1, kColorBytes};
+    if (image.p_data_ch_code[0] == TAVO_INK_COMPOSED_6TH) return ComposedPart{1, kColorBytes + 1};
+  }
+  return std::nullopt;
+}
+
+void Compose(const Source& source, Canvas& canvas) {
+  if (const auto part = ComposedPartOf(source.image)) canvas.Paint(source, part->bytes, part->at);
 }
 
 }  // namespace
@@ -95,10 +106,7 @@ bool IsLoneInk(const IMAGE_INFO& image) {
          image.p_data_ch_code[0] != TAVO_CODE_INKSET_ALL && image.p_data_ch_code[0] != TAVO_CODE_INKSET_COLOR;
 }
 
-bool IsComposable(const IMAGE_INFO& image) {
-  return image.data_type == TAVO_DATA_CMYK || image.data_type == TAVO_DATA_INK_DIRECT ||
-         image.data_type == kDataExtraPlane;
-}
+bool IsComposable(const IMAGE_INFO& image) { return ComposedPartOf(image).has_value(); }
 
 Result ViewPixels(const Band& band, ByteBuffer& buffer, RasterBandView* view) {
   const Source source(band, 0);

@@ -22,8 +22,8 @@ bool HasPixelType(const IMAGE_INFO& image);
 // Whether it is an ink-direct image of a single ink, which the printer takes only among composed pixels.
 bool IsLoneInk(const IMAGE_INFO& image);
 
-// Whether composition can take anything from an image of that data type. An ink-direct image gives only the colours
-// or one of the two special inks, and one with other channels plays no part.
+// Whether composition takes anything from the image: the colours of a CMYK image or of an ink-direct one of four or six
+// channels, or the one special ink of a single channel.
 bool IsComposable(const IMAGE_INFO& image);
 
 // The pixels of the band's only image, which has a pixel type and is not a lone ink.

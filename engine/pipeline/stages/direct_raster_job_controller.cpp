@@ -63,9 +63,13 @@ Result DirectRasterJobController::FlushHalftone() {
 Result DirectRasterJobController::PrintBand(WorkingBand& band) {
   WorkingBand printed = band;
   TAVO_TRY(PackForPrinter(printed));
+  WorkingBand sent = printed;
+  for (int32_t i = 0; band.images.Count() > 1 && i < band.bitmapCount; ++i) {
+    KeepColorImageMark(sent.images[i], band.images[i]);
+  }
   // Refused before its dots are counted and before the page moves on past it. Only the packing comes first, which
   // leaves nothing behind, and which may leave a single ink where the host gave several channels.
-  TAVO_TRY(RasterOutput().CheckBand(printed.View()));
+  TAVO_TRY(RasterOutput().CheckBand(sent.View()));
 
   if (Output()->IsRasterOutputOn()) {
     // The single-layer processor has told the module of the host's own layout, and has no ink limit.
@@ -74,12 +78,9 @@ Result DirectRasterJobController::PrintBand(WorkingBand& band) {
     TAVO_TRY(CountDots(halftoned));
   }
 
-  for (int32_t i = 0; band.images.Count() > 1 && i < band.bitmapCount; ++i) {
-    KeepColorImageMark(printed.images[i], band.images[i]);
-  }
-  Output()->NoteBandRect(printed.areas[0]);
+  Output()->NoteBandRect(sent.areas[0]);
   BandReachedItsEnd(band);
-  return RasterOutput().DirectBandOut(printed.View());
+  return RasterOutput().DirectBandOut(sent.View());
 }
 
 Result DirectRasterJobController::PackForPrinter(WorkingBand& band) {

@@ -51,8 +51,9 @@ std::vector<Job> Jobs() {
   constexpr int32_t kLinesForWorkers = 16;
   const Page forWorkers{{TestImage(TAVO_DATA_CMYK, 5, kLinesForWorkers)}};
   const Page withGap{{TestImage(TAVO_DATA_CMYK, 5, 8)}};
-  const Page twoImages{{TestImage(TAVO_DATA_CMYK_16, 5, 3),
-                        TestImage(TAVO_DATA_INK_DIRECT, 5, 3, 2, {TAVO_INK_COMPOSED_5TH}).Rearranged(true)},
+  // Planar colours to be packed, and 16-bit samples to be reduced.
+  const Page twoImages{{TestImage(TAVO_DATA_CMYK, 5, 3).Rearranged(true),
+                        TestImage(TAVO_DATA_INK_DIRECT_16, 5, 3, 2, {TAVO_INK_COMPOSED_5TH})},
                        {{.image = 0}, {.image = 1, .custom = {{public_id::ColorDensityPercent, {80}}}}}};
   const CustomParam shortPasses = {public_id::PassHeight, {2}};
   const auto knownMaker = [](Printer& printer) { printer.Set(param::MakerText, TAVO_MAKER_NAME); };
