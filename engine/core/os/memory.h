@@ -45,8 +45,9 @@ class ByteBuffer {
   void Release();
 
   uint8_t* Data() const { return block_.get(); }
-  // The size last asked for.
+  // The size last asked for, and what the block can hold.
   int32_t Size() const { return size_; }
+  int32_t Capacity() const { return capacity_; }
   std::span<uint8_t> Bytes() const { return {Data(), static_cast<size_t>(size_)}; }
 
  private:

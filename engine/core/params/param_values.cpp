@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/os/arithmetic.h"
 #include "engine/core/os/byte_order.h"
@@ -104,14 +105,20 @@ bool ParamValues::Holds(int32_t value) const {
   return false;
 }
 
-// Once there is a block it stays in use, so values that fit where they are never move.
+// Once there is a block it stays in use, so values that fit where they are never move. A larger block is taken before
+// the old one goes, so that a write which fails for lack of memory leaves the value that the parameter had.
 bool ParamStorage::Resize(ParamType type, int32_t count) {
   const auto size = CheckedSize({count, ElementSize(type)});
-  const bool fitsInside = !block_.Data() && size && *size <= CountOf(small_);
-  const bool done = fitsInside || block_.Reserve(size);
+  if (!size) return false;
+  const bool fits = block_.Data() ? *size <= block_.Capacity() : *size <= CountOf(small_);
+  if (!fits) {
+    ByteBuffer larger;
+    if (!larger.Reserve(size)) return false;
+    block_ = std::move(larger);
+  }
   type_ = type;
-  count_ = done ? count : 0;
-  return done;
+  count_ = count;
+  return true;
 }
 
 Result ParamStorage::Assign(const ParamValues& values) {

@@ -76,9 +76,10 @@ class ParamStorage {
   ParamValues Values() const { return {type_, count_ > 0 ? Data() : nullptr, count_}; }
   std::span<uint8_t> Bytes() { return {const_cast<uint8_t*>(Data()), Values().Bytes().size()}; }
 
-  // A copy; the values may be this object's own. TAVO_ERR_MEMORY leaves it empty.
+  // A copy; the values may be this object's own. TAVO_ERR_MEMORY leaves the values as they were.
   Result Assign(const ParamValues& values);
-  // The same numbers in another type. Refuses a number that the type cannot hold, and any mix of text and numbers.
+  // The same numbers in another type, and the same for lack of memory. Refuses a number that the type cannot hold, and
+  // any mix of text and numbers; a refused number leaves it empty.
   Result AssignConverted(ParamType type, const ParamValues& values);
   // Takes over a block that holds a whole number of values.
   void Attach(ParamType type, ByteBuffer block);

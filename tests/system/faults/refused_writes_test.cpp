@@ -1,0 +1,89 @@
+// Parameter writes that run out of memory. Whichever of its allocations fails, a write is refused with
+// TAVO_ERR_MEMORY and leaves what a host can see as it was; once none fails, it does the whole of its work.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/system/faults/fault.h"
+#include "tests/system/parameter_calls.h"
+
+namespace tavo::test {
+namespace {
+
+template <typename... Values>
+std::string Printed(const Values&... values) {
+  return testing::PrintToString(std::tuple(values...));
+}
+
+using Write = std::function<TAVO_RESULT()>;
+
+struct Case {
+  const char* name;
+  HostOptions options;
+  // Makes the host ready, and gives the write. Whatever the write needs is allocated here.
+  std::function<Write(TestHost&)> prepare;
+  // What a host can see of the parameters that the write touches, printed. It may change the host.
+  std::function<std::string(TestHost&)> seen;
+  std::string before;
+  std::string written;
+};
+
+void PrintTo(const Case& write, std::ostream* out) { *out << write.name; }
+
+std::vector<Case> Cases() {
+  return {
+      // A plain text, which outgrows the room that it had.
+      {.name = "UserText",
+       .prepare = [](TestHost& host) -> Write {
+         host.SetText(param::UserText, "Ann");
+         return
+             [&host, text = std::string("Ann and her colleagues")] { return SetText(host, public_id::UserText, text); };
+       },
+       .seen = [](TestHost& host) { return Printed(host.GetText(param::UserText)); },
+       .before = Printed(std::string("Ann")),
+       .written = Printed(std::string("Ann and her colleagues"))},
+  };
+}
+
+class WriteWithoutMemory : public testing::TestWithParam<Case> {
+ protected:
+  // Only the engine's own allocations fail, and only the n-th of them.
+  static TAVO_RESULT FailingAllocation(int32_t n, const Write& write) {
+    const fault::Running running(fault::Running::kEngine);
+    fault::Arm(fault::Kind::Allocation, n, false);
+    const TAVO_RESULT result = write();
+    fault::Disarm();
+    return result;
+  }
+
+  const fault::Running running_{fault::Running::kTest};
+};
+
+TEST_P(WriteWithoutMemory, IsRefusedAndChangesNothing) {
+  if (!fault::CanInject(fault::Kind::Allocation)) GTEST_SKIP() << "allocations cannot be made to fail here";
+  const Case& write = GetParam();
+  int32_t n = 1;
+  for (;; ++n) {
+    TestHost host(write.options);
+    const TAVO_RESULT result = FailingAllocation(n, write.prepare(host));
+    const bool struck = fault::EventCount() >= n;
+    if (result == TAVO_OK) {
+      EXPECT_EQ(write.seen(host), write.written) << "allocation " << n;
+    } else {
+      EXPECT_EQ(result, TAVO_ERR_MEMORY) << "allocation " << n;
+      EXPECT_EQ(write.seen(host), write.before) << "allocation " << n;
+    }
+    if (HasFailure()) return;
+    if (!struck) break;
+  }
+  EXPECT_GT(n, 1) << "the write takes no memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, WriteWithoutMemory, testing::ValuesIn(Cases()), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace tavo::test
