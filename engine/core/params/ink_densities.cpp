@@ -118,7 +118,8 @@ bool IsInkDensity(Param id) {
   return id == Param::DensityUnits || (id >= Param::DensityPercent && id <= Param::ExtraDensityPercent);
 }
 
-// The host is told that a write which fails has changed nothing, so none of the five forms may keep a part of it.
+// The host is told that a write which fails has changed nothing, so none of the five forms may keep a part of it. That
+// holds also when the write runs out of memory half-way, in a list that it makes.
 Result WriteInkDensity(CPRTInfoSet& params, Param id, const ParamValues& values) {
   ParamSnapshot before;
   TAVO_TRY(before.Take(params.Table(), {Param::DensityUnits, Param::DensityPercent, Param::ColorDensityPercent,
@@ -129,7 +130,7 @@ Result WriteInkDensity(CPRTInfoSet& params, Param id, const ParamValues& values)
     if (id == Param::DensityPercent) return writer.WritePercents(values);
     return writer.WriteSummary(id, values);
   };
-  const Result written = write();
+  const Result written = CatchAll(write);
   if (written != TAVO_OK) before.Restore(params.Table());
   return written;
 }

@@ -34,8 +34,33 @@ struct Case {
 
 void PrintTo(const Case& write, std::ostream* out) { *out << write.name; }
 
+Case DensityCase(const char* name, int32_t publicId, Ints values, std::string written) {
+  return {.name = name,
+          .options = {.inks = {ink::kCyan, TAVO_INK_WHITE, ink::kMagenta, TAVO_INK_EXTRA}},
+          .prepare = [publicId, values](TestHost& host) -> Write {
+            host.Set(param::DensityPercent, {50, 60, 70, 80});
+            // Magenta goes back to full density only at the next density write.
+            host.Set(param::FullDensityInks, ink::kMagenta);
+            return [&host, publicId, values] { return SetValue(host, publicId, values); };
+          },
+          .seen =
+              [](TestHost& host) {
+                return Printed(host.GetInts(param::DensityPercent), host.GetInts(param::DensityUnits),
+                               host.Get(param::ColorDensityPercent), host.Get(param::WhiteDensityPercent),
+                               host.Get(param::ExtraDensityPercent));
+              },
+          .before = Printed(Ints{50, 60, 70, 80}, Ints{512, 614, 717, 819}, 60, 60, 80),
+          .written = std::move(written)};
+}
+
 std::vector<Case> Cases() {
   return {
+      DensityCase("DensityPercent", public_id::DensityPercent, {10, 20, 30, 40},
+                  Printed(Ints{10, 20, 100, 40}, Ints{102, 205, 1024, 410}, 20, 20, 40)),
+      DensityCase("DensityUnits", public_id::DensityUnits, {900, 800, 700, 600},
+                  Printed(Ints{88, 78, 100, 59}, Ints{900, 800, 1024, 600}, 78, 78, 59)),
+      DensityCase("ColorDensityPercent", public_id::ColorDensityPercent, {40},
+                  Printed(Ints{40, 60, 100, 80}, Ints{410, 614, 1024, 819}, 40, 60, 80)),
       // A plain text, which outgrows the room that it had.
       {.name = "UserText",
        .prepare = [](TestHost& host) -> Write {
