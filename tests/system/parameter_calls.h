@@ -1,4 +1,4 @@
-// TAVO_SetValue and TAVO_GetValue with lists of any element type.
+// TAVO_SetValue and TAVO_GetValue with lists of any element type, and the listing of the print modes.
 #pragma once
 
 #include <vector>
@@ -25,6 +25,15 @@ std::vector<T> GetValue(const TestHost& host, int32_t publicId) {
   std::vector<T> values(count);
   if (count > 0) host.Check(TAVO_GetValue(host.Handle(), publicId, values.data(), &count), "TAVO_GetValue");
   return values;
+}
+
+// What TAVO_EnumPmIndex lists, of at most 20 modes. Throws when that fails.
+inline Ints ListedModes(const TestHost& host) {
+  Ints modes(20);
+  auto count = static_cast<int32_t>(modes.size());
+  host.Check(TAVO_EnumPmIndex(host.Handle(), modes.data(), &count), "TAVO_EnumPmIndex");
+  modes.resize(count);
+  return modes;
 }
 
 }  // namespace tavo::test

@@ -16,14 +16,6 @@ using testing::HasSubstr;
 constexpr TAVO_RESULT kRange = TAVO_ERR_PARAM_OUTRANGE;
 constexpr int32_t kSecondMode = 100000000;
 
-Ints ListedModes(const TestHost& host) {
-  Ints modes(20);
-  auto count = static_cast<int32_t>(modes.size());
-  host.Check(TAVO_EnumPmIndex(host.Handle(), modes.data(), &count));
-  modes.resize(count);
-  return modes;
-}
-
 // Writes a second index of these modes into a directory of the host's, and gives the directory.
 std::string WriteSecondIndex(const TestHost& host, const std::string& directory, std::vector<pmi::Mode> modes,
                              int32_t setId = 1) {

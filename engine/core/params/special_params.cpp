@@ -91,15 +91,17 @@ Result CPRTInfoSet::WritePrintMode(const ParamValues& values) {
   return stored;
 }
 
-// Stored first, so that a directory which the parameter refuses loads nothing; when the load fails, the directory
-// before is put back, and the resources keep the second index that they had.
+// Stored first, so that a directory which the parameter refuses loads nothing; when the load fails in any way, the
+// directory and the count before are put back, and the resources keep the second index that they had.
 Result CPRTInfoSet::WriteSecondPmiDirectory(const ParamValues& values) {
   const bool closing = !values.data || values.count == 0;
   TAVO_REQUIRE(closing || Contains(values.Bytes(), 0), TAVO_ERR_PARAM_OUTRANGE);
   ParamSnapshot before;
-  TAVO_TRY(before.Take(table_, {Param::SecondPmiDirectory}));
-  TAVO_TRY(Store(Param::SecondPmiDirectory, values));
-  const Result loaded = LoadSecondPmi(closing ? nullptr : values.Text().data());
+  TAVO_TRY(before.Take(table_, {Param::SecondPmiDirectory, Param::PrintModeCount}));
+  const Result loaded = CatchAll([&] {
+    TAVO_TRY(Store(Param::SecondPmiDirectory, values));
+    return LoadSecondPmi(closing ? nullptr : values.Text().data());
+  });
   if (loaded != TAVO_OK) before.Restore(table_);
   return loaded;
 }

@@ -14,6 +14,8 @@
 namespace tavo::test {
 namespace {
 
+constexpr int32_t kSecondMode = 100000000;
+
 template <typename... Values>
 std::string Printed(const Values&... values) {
   return testing::PrintToString(std::tuple(values...));
@@ -53,7 +55,19 @@ Case DensityCase(const char* name, int32_t publicId, Ints values, std::string wr
           .written = std::move(written)};
 }
 
+bool Selects(const TestHost& host, int32_t mode) { return SetValue(host, public_id::PrintMode, {mode}) == TAVO_OK; }
+
 std::vector<Case> Cases() {
+  // One mode in the main index, so that the second index's modes follow it in the listing.
+  const auto oneMode = [](Printer& printer) { printer.index.modes = {printer.Mode(mode::kTwoBit)}; };
+  const auto writeSecondIndex = [](const TestHost& host, const std::string& directory, int32_t mode) {
+    host.Directory().Write(
+        directory + "/" + pmi::kSecondIndexFileName,
+        pmi::Build({.kind = pmi::Kind::Second, .setId = 1, .modes = {{.index = mode, .baseMode = mode::kTwoBit}}}));
+    return host.Directory().Path(directory);
+  };
+  // Longer than the one before, so that storing it takes memory.
+  const std::string longer = "a directory whose name is longer";
   return {
       DensityCase("DensityPercent", public_id::DensityPercent, {10, 20, 30, 40},
                   Printed(Ints{10, 20, 100, 40}, Ints{102, 205, 1024, 410}, 20, 20, 40)),
@@ -61,6 +75,22 @@ std::vector<Case> Cases() {
                   Printed(Ints{88, 78, 100, 59}, Ints{900, 800, 1024, 600}, 78, 78, 59)),
       DensityCase("ColorDensityPercent", public_id::ColorDensityPercent, {40},
                   Printed(Ints{40, 60, 100, 80}, Ints{410, 614, 1024, 819}, 40, 60, 80)),
+      {.name = "SecondPmiDirectory",
+       .options = {.change = oneMode},
+       .prepare = [=](TestHost& host) -> Write {
+         host.SetText(param::SecondPmiDirectory, writeSecondIndex(host, "first", kSecondMode));
+         const std::string directory = writeSecondIndex(host, longer, kSecondMode + 1);
+         return [&host, directory] { return SetText(host, public_id::SecondPmiDirectory, directory); };
+       },
+       .seen =
+           [](TestHost& host) {
+             const auto directory = host.GetText(param::SecondPmiDirectory);
+             const std::string name = directory.substr(directory.find_last_of("/\\") + 1);
+             const int32_t count = host.Get(param::PrintModeCount);
+             return Printed(name, count, ListedModes(host), Selects(host, kSecondMode + 1), Selects(host, kSecondMode));
+           },
+       .before = Printed(std::string("first"), 2, Ints{mode::kTwoBit, kSecondMode}, false, true),
+       .written = Printed(longer, 2, Ints{mode::kTwoBit, kSecondMode + 1}, true, false)},
       // A plain text, which outgrows the room that it had.
       {.name = "UserText",
        .prepare = [](TestHost& host) -> Write {
