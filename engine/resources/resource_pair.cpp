@@ -95,27 +95,52 @@ TdffResult ResourcePair::FinishOpenMain(TdffResult opened) {
 
 // A host whose second index is refused keeps the one that it had, so the new one is opened beside it. It starts from
 // the old one's mode mask, as reopening the old document would.
-template <typename Open>
-TdffResult ResourcePair::ReplaceSecond(Open&& open) {
+CachedPmiDocument ResourcePair::NewSecond() const {
   CachedPmiDocument candidate;
   candidate.SetModeMask(second_.MaskInForce());
+  return candidate;
+}
+
+template <typename Open>
+TdffResult ResourcePair::OpenSecond(Open&& open, CachedPmiDocument& candidate) const {
   TDFF_TRY(open(candidate));
   TDFF_TRY(CompareSetIds(candidate));
-  TDFF_TRY(candidate.CheckListing());
+  return candidate.CheckListing();
+}
+
+template <typename Open>
+TdffResult ResourcePair::OpenAsSecond(Open&& open) {
+  CachedPmiDocument candidate = NewSecond();
+  TDFF_TRY(OpenSecond(open, candidate));
   second_ = std::move(candidate);
   return TDFF_OK;
+}
+
+Result ResourcePair::ReplaceSecond(const char* path, const CountCheck& accept) {
+  return CatchAll([&] {
+    CachedPmiDocument candidate = NewSecond();
+    ByteBuffer bytes;
+    if (const Image image = ReadWholeFile(path, bytes)) {
+      TAVO_TRY(WithOrigin(CheckBufferKind(*image, ResourceKind::SecondIndex), ERR_FROM_PMI_KIND));
+      const auto open = [&](PmiDocument& document) { return document.OpenFromMemory(*image, TdffMode::Lazy); };
+      TAVO_TRY(ConvertTdffError(OpenSecond(open, candidate)));
+    }
+    TAVO_TRY(accept(CountWith(candidate)));
+    second_ = std::move(candidate);
+    return TAVO_OK;
+  });
 }
 
 TdffResult ResourcePair::OpenFiles(const char* mainPath, const char* secondPath) {
   if (mainPath) TDFF_TRY(FinishOpenMain(main_.OpenFromFile(mainPath, TdffMode::Lazy)));
   if (!secondPath) return TDFF_OK;
-  return ReplaceSecond([&](PmiDocument& document) { return document.OpenFromFile(secondPath, TdffMode::Lazy); });
+  return OpenAsSecond([&](PmiDocument& document) { return document.OpenFromFile(secondPath, TdffMode::Lazy); });
 }
 
 TdffResult ResourcePair::OpenBuffers(Image main, Image second) {
   if (main) TDFF_TRY(FinishOpenMain(main_.OpenFromMemory(*main, TdffMode::Lazy)));
   if (!second) return TDFF_OK;
-  return ReplaceSecond([&](PmiDocument& document) { return document.OpenFromMemory(*second, TdffMode::Lazy); });
+  return OpenAsSecond([&](PmiDocument& document) { return document.OpenFromMemory(*second, TdffMode::Lazy); });
 }
 
 TdffResult ResourcePair::CompareSetIds(const PmiDocument& second) const {
@@ -125,8 +150,10 @@ TdffResult ResourcePair::CompareSetIds(const PmiDocument& second) const {
   return mainSet == secondSet ? TDFF_OK : TDFF_ERR_FILE;
 }
 
-int32_t ResourcePair::GetPmIndexCount() {
-  return std::max(main_.GetPmIndexCount(), 0) + std::max(second_.GetPmIndexCount(), 0);
+int32_t ResourcePair::GetPmIndexCount() { return CountWith(second_); }
+
+int32_t ResourcePair::CountWith(CachedPmiDocument& second) {
+  return std::max(main_.GetPmIndexCount(), 0) + std::max(second.GetPmIndexCount(), 0);
 }
 
 Result ResourcePair::GetPmIndexAt(int32_t position, int32_t& index) {

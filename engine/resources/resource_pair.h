@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +50,8 @@ inline constexpr Result kErrPmiNotFound = ConvertTdffError(TDFF_ERR_NOTSUPPORT);
 class ResourcePair {
  public:
   using Image = std::optional<std::span<const uint8_t>>;
+  // Takes the number of modes that the pair would list, or refuses it.
+  using CountCheck = std::function<Result(int32_t count)>;
 
   // Whether a TDFF file is of the given kind. The result is a bare category.
   static Result CheckFileKind(const char* path, ResourceKind kind);
@@ -63,6 +66,10 @@ class ResourcePair {
   TdffResult OpenFiles(const char* mainPath, const char* secondPath);
   TdffResult OpenBuffers(Image main, Image second);
   void CloseSecond() { second_.Close(); }
+  // The host's second index: the one in the file, or none for a null path, takes the place of the one in use only once
+  // `accept` has taken the number of modes that the pair would then list. Until then, and whenever a step fails, the
+  // pair keeps the second index that it had.
+  Result ReplaceSecond(const char* path, const CountCheck& accept);
 
   // The listing of both documents, main first.
   int32_t GetPmIndexCount();
@@ -101,9 +108,13 @@ class ResourcePair {
   };
 
   TdffResult FinishOpenMain(TdffResult opened);
+  CachedPmiDocument NewSecond() const;
   template <typename Open>
-  TdffResult ReplaceSecond(Open&& open);
+  TdffResult OpenSecond(Open&& open, CachedPmiDocument& candidate) const;
+  template <typename Open>
+  TdffResult OpenAsSecond(Open&& open);
   TdffResult CompareSetIds(const PmiDocument& second) const;
+  int32_t CountWith(CachedPmiDocument& second);
   Result ListedIndex(int32_t mainCount, int32_t position, int32_t& index);
   TdffResult FindBaseMode(int32_t index, Source& source);
   TdffResult FindSource(int32_t index, int32_t paramId, Source& source);

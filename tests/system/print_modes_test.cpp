@@ -232,6 +232,37 @@ TEST(PrintModes, ARefusedSecondDirectoryLeavesTheModesAsTheyWere) {
   EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode + 1}), kRange);
 }
 
+TEST(PrintModes, ACountThatTheIndexRefusesLeavesTheModesAsTheyWere) {
+  // The main index has three modes, two of them for the spool type. One more than these, or three, is refused.
+  TestHost host({.change = [](Printer& printer) {
+    KeepThreeModes(printer);
+    printer.Definition(param::PrintModeCount).values = pmi::OneOf({0, 2, 4, 5});
+    printer.ini["DefSpoolType"] = std::to_string(TAVO_SPOOL_LINE_RECORDS);  // or creation would count all three
+  }});
+  const auto write = [&](const std::string& directory, int32_t count) {
+    std::vector<pmi::Mode> modes;
+    for (int32_t i = 0; i < count; ++i) modes.push_back({.index = kSecondMode + i, .baseMode = mode::kOneBit});
+    return WriteSecondIndex(host, directory, std::move(modes));
+  };
+  const int32_t id = public_id::SecondPmiDirectory;
+  const std::string three = write("three", 3);
+  EXPECT_EQ(SetText(host, id, three), kRange);
+  EXPECT_EQ(ModesOf(host), std::tuple(2, "", Ints{mode::kTwoBit, mode::kOneBit}));
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode}), kRange);
+
+  const std::string two = write("two", 2);
+  host.SetText(param::SecondPmiDirectory, two);
+  ListedModes(host);
+  const auto loaded = std::tuple(4, two, Ints{mode::kTwoBit, mode::kOneBit, kSecondMode, kSecondMode + 1});
+  ASSERT_EQ(ModesOf(host), loaded);
+  EXPECT_EQ(SetText(host, id, three), kRange);
+  EXPECT_EQ(ModesOf(host), loaded);
+  EXPECT_EQ(SetValue(host, id, {}), kRange) << "closing it would leave three";
+  EXPECT_EQ(ModesOf(host), loaded);
+  host.Set(param::PrintMode, kSecondMode + 1);
+  EXPECT_EQ(SetValue(host, public_id::PrintMode, {kSecondMode + 2}), kRange);
+}
+
 TEST(PrintModes, AnIndexWhoseListingWouldLackAModeIsRefused) {
   const auto oneMode = [](Printer& printer) { printer.index.modes = {printer.Mode(mode::kTwoBit)}; };
   const pmi::Mode unlisted{.index = -2, .baseMode = mode::kTwoBit};  // its id reads negative

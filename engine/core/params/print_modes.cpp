@@ -131,17 +131,16 @@ Result CPRTInfoSet::LoadModeValue(const PmiValueEntry& entry) {
   return TAVO_OK;
 }
 
+// The count is stored before the second index changes, so that a count which the parameter refuses changes neither.
 Result CPRTInfoSet::LoadSecondPmi(const char* directory) {
+  std::string path;
   if (directory) {
     PmiPathBuilder builder;
     builder.SetDirectory(directory);
-    std::string path;
     TAVO_REQUIRE(builder.BuildPath(0, path), TAVO_ERR_FILE_OPEN);
-    TAVO_TRY(resources_.LoadFiles(nullptr, path.c_str()));
-  } else {
-    resources_.CloseSecond();
   }
-  return table_.SetInt(Param::PrintModeCount, resources_.GetPmIndexCount());
+  return resources_.ReplaceSecond(directory ? path.c_str() : nullptr,
+                                  [this](int32_t count) { return table_.SetInt(Param::PrintModeCount, count); });
 }
 
 Result CPRTInfoSet::EnumPmIndex(int32_t* buffer, int32_t* count) {
