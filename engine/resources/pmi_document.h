@@ -114,7 +114,8 @@ class PmiDocument {
                                 TdffType defaultType);
 
  protected:
-  // For a derived document that takes over another of its kind; a plain document moved would lose what it keeps.
+  // For derived documents, which move as a whole. Were these public, a move through a reference to the base would move
+  // the base's part alone, and leave the derived document's own state, such as its caches, with the document before.
   PmiDocument(PmiDocument&&) = default;
   PmiDocument& operator=(PmiDocument&&) = default;
 
