@@ -458,6 +458,7 @@ TEST(HalftoneSettings, ThreadCountsAreKeptWithinBounds) {
 TEST(HalftoneSettings, WhatCannotBeHalftonedIsRefused) {
   const Page page{{TestImage(TAVO_DATA_RGB, 9, 2)}};
   const Page tall{{TestImage(TAVO_DATA_RGB, 9, 700)}};
+  const Page coarse{{TestImage(TAVO_DATA_RGB, 9, 2).At(75)}};
   // A refusal at the page start that has no words of its own is told by the job controller's line.
   const std::string pageStart = "(JOBCtrl StartPage error)\n";
   const struct {
@@ -477,6 +478,12 @@ TEST(HalftoneSettings, WhatCannotBeHalftonedIsRefused) {
        2'000'000'000,
        tall,
        {TAVO_ERR_PARAM_OUTRANGE, "Halftone band of 2333333334 lines is too large\n"}},
+      // A 75 dpi image is halftoned at 2,000,000,000 * 100 / 75 percent.
+      {mode::kTwoBit,
+       param::HalftoneResY,
+       2'000'000'000,
+       coarse,
+       {TAVO_ERR_PARAM_OUTRANGE, "Halftone scale (2666666666 percent) is too large\n"}},
       {mode::kStacked,
        param::PrintResY,
        300,
@@ -485,10 +492,12 @@ TEST(HalftoneSettings, WhatCannotBeHalftonedIsRefused) {
       {mode::kStacked, param::StackedLayers, 18, page, {TAVO_ERR_PARAM_OUTRANGE, pageStart}},
       {mode::kStacked, param::StackedLayers, 0, page, {TAVO_ERR_PARAM_NOT_SUPPORT, pageStart}},
   };
+  // The printer takes images of 75 dpi too.
+  const auto coarseToo = [](Printer& printer) { printer.Set(param::SupportedResolutions, Ints{600, 600, 75, 75}); };
   for (const auto& test : cases) {
     SCOPED_TRACE(testing::Message() << test.id << " = " << test.value);
     HalftoneSpy spy;
-    TestHost host(spy.Watching({.mode = test.mode}));
+    TestHost host(spy.Watching({.mode = test.mode, .change = coarseToo}));
     host.Set(test.id, test.value);
     const JobResult job = TryJob(host, spy, test.page, BandsOf(test.page, test.page.images[0].height));
     EXPECT_EQ((Outcome{job.result, job.error.text}), test.outcome);

@@ -47,7 +47,8 @@ Result HalftoneProcessor::PrepareBand(const Band& band) {
 
   const TAVO_RECT& rect = band.areas[0].band_rect;
   const BandScale scale = ScaleOf(band.images[0], Height(rect));
-  TAVO_REQUIRE(ToInt32(scale.percent), TAVO_ERR_PARAM_OUTRANGE);
+  TAVO_REQUIRE(ToInt32(scale.percent), TAVO_ERR_PARAM_OUTRANGE, "Halftone scale (%lld percent) is too large\n",
+               static_cast<long long>(scale.percent));
   bandThreads_ = scale.height < kMinLinesForThreads ? 1 : pageThreads_;
   TAVO_TRY(AllocateBuffers(scale.height));
   ClearBandOutput();
