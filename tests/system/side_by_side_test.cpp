@@ -1,6 +1,7 @@
 // Instances share nothing but the libraries, so each may have a thread of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <thread>
 
@@ -25,8 +26,6 @@ constexpr size_t kHostCount = std::size(kHosts);
 struct Printed {
   Bytes stream;
   Ints amounts;
-
-  bool operator==(const Printed&) const = default;
 };
 
 // An instance's whole life, in which the modules are loaded and unloaded.
@@ -71,10 +70,19 @@ TEST(SideBySide, EightInstancesPrintWhatEachPrintsAlone) {
   for (std::thread& thread : threads) thread.join();
 
   for (size_t i = 0; i < kHostCount; ++i) {
+    SCOPED_TRACE(testing::Message() << "host " << i);
     const Printed alone = Print(*hosts[i], pages[i]);
-    EXPECT_EQ(sample::Decode(alone.stream).pages.size(), 1u) << "host " << i;
-    EXPECT_GT(alone.amounts.at(0), 0) << "host " << i;
-    EXPECT_TRUE(together[i] == std::vector(kRounds, alone)) << "host " << i;
+    EXPECT_EQ(sample::Decode(alone.stream).pages.size(), 1u);
+    EXPECT_GT(alone.amounts.at(0), 0);
+    ASSERT_EQ(together[i].size(), static_cast<size_t>(kRounds));
+    for (int32_t round = 0; round < kRounds; ++round) {
+      const Printed& printed = together[i][round];
+      EXPECT_EQ(printed.amounts, alone.amounts) << "round " << round;
+      EXPECT_EQ(printed.stream.size(), alone.stream.size()) << "round " << round;
+      const auto [at, _] = std::ranges::mismatch(printed.stream, alone.stream);
+      EXPECT_EQ(at, printed.stream.end())
+          << "round " << round << " differs from byte " << (at - printed.stream.begin());
+    }
   }
 }
 
